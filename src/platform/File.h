@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Handle.h"
 
@@ -26,6 +27,8 @@ public:
     [[nodiscard]] Error Close();
 
     [[nodiscard]] Error GetSize(uint64_t& size) const;
+    // On the local clock.
+    [[nodiscard]] Error GetWriteTime(CalendarTime& time) const;
     [[nodiscard]] Error SetSize(uint64_t size);
     [[nodiscard]] Error ReadAt(uint64_t position, std::span<char> buffer, size_t& count) const;
     [[nodiscard]] Error WriteAt(uint64_t position, std::span<const char> bytes);

@@ -1,5 +1,5 @@
 // A module's string tables, as blocks of sixteen strings: RT_STRING resources on Windows, the same
-// bytes in ELF notes on Linux. Block n holds the ids 16 (n - 1) to 16 n - 1.
+// bytes in ELF notes on Linux.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,12 @@
 #include "platform/Module.h"
 
 namespace platform {
+
+inline constexpr uint32_t kStringsPerBlock = 16;
+
+constexpr uint16_t StringBlockOf(uint32_t id) {
+    return id / kStringsPerBlock + 1;
+}
 
 struct StringBlock {
     uint16_t language;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Corvane/process/ModuleLife.h"
+#include "platform/Scanning.h"
 
 namespace {
 
@@ -49,9 +50,7 @@ void EInitObjectMap::Place(const EInitObjectID& name) {
     entry.flags |= EInitInfos::kPlaced;  // Before its dependencies, so that a cycle ends.
 
     for (std::string_view rest = entry.dependencies ? entry.dependencies : ""; !rest.empty();) {
-        const std::string_view dependency = rest.substr(0, rest.find(';'));
-        Place(EInitObjectID(dependency));
-        rest.remove_prefix(std::min(dependency.size() + 1, rest.size()));
+        Place(EInitObjectID(TakeField(rest, ';')));
     }
     order_.Add(name);
 }

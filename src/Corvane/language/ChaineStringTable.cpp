@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Corvane/language/ELoc.h"
 #include "Corvane/text/ChaineW.h"
 #include "platform/Locale.h"
 #include "platform/StringBlocks.h"
@@ -12,10 +13,8 @@ using platform::StringBlock;
 
 namespace {
 
-constexpr uint32_t kStringsPerBlock = 16;
-
 std::vector<StringBlock> BlocksOf(Message id, Module module) {
-    return platform::FindStringBlocks(module, static_cast<uint32_t>(id) / kStringsPerBlock + 1);
+    return platform::FindStringBlocks(module, platform::StringBlockOf(static_cast<uint32_t>(id)));
 }
 
 const StringBlock* InLanguage(const std::vector<StringBlock>& blocks, uint16_t language) {
@@ -62,7 +61,7 @@ bool ChaineW::LoadString(Message id, Module module, uint16_t language) {
     const StringBlock* block =
         language == kDefaultLanguage ? ByDefault(blocks) : InLanguage(blocks, language);
     if (!block) return false;
-    *this = ChaineW(ReadBlock(block->data, static_cast<uint32_t>(id) % kStringsPerBlock));
+    *this = ChaineW(ReadBlock(block->data, static_cast<uint32_t>(id) % platform::kStringsPerBlock));
     return !IsEmpty();
 }
 
@@ -72,7 +71,7 @@ bool ChaineW::LoadStringOrDefault(Message id, Module module, uint16_t language) 
 }
 
 bool ChaineW::LoadStringCurrent(Message id, Module module) {
-    return LoadStringOrDefault(id, module, platform::ResolveLcid(platform::kSystemDefaultLcid));
+    return LoadStringOrDefault(id, module, ELoc::GetLangID());
 }
 
 bool Chaine::LoadString(Message id) {

@@ -4,8 +4,8 @@
 #include "Corvane/rtf/RtfState.h"
 #include "Corvane/text/Chaine.h"
 #include "Corvane/text/Characters.h"
-#include "Corvane/text/Scanning.h"
 #include "platform/CodePage.h"
+#include "platform/Scanning.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/text/Scanning.h"
 #include "messages/Message.h"
+#include "platform/Scanning.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "Corvane/text/Scanning.h"
 #include "messages/Message.h"
+#include "platform/Scanning.h"
 
 namespace {
 

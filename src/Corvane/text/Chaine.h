@@ -20,6 +20,7 @@ enum class Message : uint32_t;
 namespace platform {
 class ByteTable;
 class File;
+enum class SpecialFolder : int32_t;
 }  // namespace platform
 
 // Ignoring case folds with the library's own table, whatever the locale.
@@ -271,6 +272,10 @@ public:
     Chaine& SetInt(int32_t value);
     Chaine& SetUInt(uint32_t value);
 
+    // As TextToDouble, and as FormatDouble with a point and 32 characters (language/).
+    double ToDouble() const;
+    Chaine& SetDouble(double value, int decimals);
+
     // Up to eight leading digits, of either case.
     uint32_t HexToUInt() const;
     Chaine& SetHex(const uint8_t* bytes, uint32_t count);
@@ -346,6 +351,9 @@ public:
     Chaine& LoadExeFolder();
     // The path of a new empty file.
     Chaine& LoadTempFileName(const Chaine& folder, const Chaine& prefix);
+    // These two are defined in host/.
+    Chaine& LoadSpecialFolder(platform::SpecialFolder folder);
+    Chaine& LoadMyDocumentsFolder();
     Chaine& LoadUserName();
     // The system's text for one of its error codes, or else a message that gives the number.
     Chaine& FormatSystemError(uint32_t code);

@@ -8,8 +8,8 @@
 #include "Corvane/text/Chaine.h"
 #include "Corvane/text/ChaineW.h"
 #include "Corvane/text/Characters.h"
-#include "Corvane/text/Scanning.h"
 #include "platform/CodePage.h"
+#include "platform/Scanning.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Corvane/text/Chaine.h"
 #include "Corvane/text/Characters.h"
-#include "Corvane/text/Scanning.h"
+#include "platform/Scanning.h"
 
 namespace {
 

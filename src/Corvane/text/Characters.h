@@ -11,6 +11,13 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Of nine digits at most; 0 for none.
+constexpr int ValueOfDigits(std::string_view digits) {
+    int value = 0;
+    for (const char digit : digits) value = value * 10 + (digit - '0');
+    return value;
+}
+
 constexpr bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/posix/SystemPath.h"
+#include "platform/posix/Calls.h"
 
 namespace platform {
 namespace {
@@ -73,6 +73,13 @@ Error File::GetSize(uint64_t& size) const {
     return {};
 }
 
+Error File::GetWriteTime(CalendarTime& time) const {
+    struct stat status {};
+    if (fstat(handle_.Get(), &status) < 0) return Error::Last();
+    time = ToLocalTime(status.st_mtim);
+    return {};
+}
+
 Error File::SetSize(uint64_t size) {
     return Outcome(TEMP_FAILURE_RETRY(ftruncate(handle_.Get(), size)));
 }
@@ -95,6 +102,20 @@ Error File::WriteAt(uint64_t position, std::span<const char> bytes) {
         count += done;
     }
     return {};
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    File file;
+    uint64_t size = 0;
+    if (file.Open(path.c_str(), File::Access::Read, File::Share::ReadWrite,
+                  File::Creation::OpenExisting) ||
+        file.GetSize(size)) {
+        return {};
+    }
+    std::string content(size, '\0');
+    size_t count = 0;
+    content.resize(file.ReadAt(0, content, count) ? 0 : count);
+    return content;
 }
 
 std::optional<FileStatus> FindFile(const char* path) {

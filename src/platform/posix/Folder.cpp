@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/posix/SystemPath.h"
+#include "platform/posix/Calls.h"
 
 namespace platform {
 namespace {

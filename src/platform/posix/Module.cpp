@@ -8,8 +8,8 @@
 #include <climits>
 #include <optional>
 
+#include "platform/posix/Calls.h"
 #include "platform/posix/ModuleNotes.h"
-#include "platform/posix/SystemPath.h"
 
 namespace platform {
 namespace {

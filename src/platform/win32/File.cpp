@@ -1,5 +1,7 @@
 #include "platform/File.h"
 
+#include <bit>
+
 #include "platform/win32/Calls.h"
 
 namespace platform {
@@ -44,6 +46,18 @@ Error File::GetSize(uint64_t& size) const {
     LARGE_INTEGER found;
     if (!GetFileSizeEx(Native(handle_.Get()), &found)) return Error::Last();
     size = found.QuadPart;
+    return {};
+}
+
+Error File::GetWriteTime(CalendarTime& time) const {
+    FILETIME written;
+    FILETIME local;
+    SYSTEMTIME parts;
+    if (!GetFileTime(Native(handle_.Get()), nullptr, nullptr, &written) ||
+        !FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &parts)) {
+        return Error::Last();
+    }
+    time = std::bit_cast<CalendarTime>(parts);
     return {};
 }
 

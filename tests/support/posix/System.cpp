@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/posix/SystemPath.h"
+#include "platform/posix/Calls.h"
 
 namespace fs = std::filesystem;
 using platform::SystemPath;

@@ -1,0 +1,38 @@
+// Each use is a shared lock on the folder itself, which the kernel drops with its process.
+#include "platform/TempFolderUse.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/Folder.h"
+
+namespace platform {
+
+struct TempFolderUse::State {
+    int folder = -1;
+    bool counted = false;
+    pid_t owner = getpid();
+};
+
+TempFolderUse::TempFolderUse() : state_(std::make_unique<State>()) {
+    state_->folder = open(TempFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    state_->counted =
+        state_->folder >= 0 && TEMP_FAILURE_RETRY(flock(state_->folder, LOCK_SH)) == 0;
+}
+
+TempFolderUse::~TempFolderUse() {
+    if (state_->folder >= 0) close(state_->folder);
+}
+
+bool TempFolderUse::Leave() {
+    // A forked child shares its parent's lock, and must leave it alone.
+    if (!std::exchange(state_->counted, false) || state_->owner != getpid()) return false;
+    flock(state_->folder, LOCK_UN);
+    return flock(state_->folder, LOCK_EX | LOCK_NB) == 0;
+}
+
+}  // namespace platform
