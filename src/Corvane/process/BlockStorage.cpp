@@ -85,6 +85,7 @@ BlockStorage& BlockStorage::Get() {
 }
 
 BlockStorage::BlockStorage() {
+    static_assert(!kIs32Bit || sizeof(Chunk) == 20);
     AddChunk(blocksPerChunk_);
 }
 

@@ -127,8 +127,9 @@ public:
     friend Chaine operator+(char a, const Chaine& b) { return a ? Concatenate({&a, 1}, b) : b; }
 
     // ---- Substrings. What lies outside the text is left out; a start outside it gives nothing.
+    // Left, Right and Mid give a new buffer, but Left asked for more than there is shares this one.
 
-    Chaine Left(int count) const { return Mid(0, count); }
+    Chaine Left(int count) const;
     Chaine Right(int count) const;
     Chaine Mid(int start, int count = INT32_MAX) const;
     // The leading run of characters that are, or are not, in the set.

@@ -36,10 +36,12 @@ bool Fits(std::string_view text, int max) {
     return !text.empty() && static_cast<int>(text.size()) <= max;
 }
 
+// In a buffer of its own size, whatever the text held before.
 template <class Integer>
 Chaine& SetDecimal(Chaine& text, Integer value) {
     char digits[sizeof "-2147483648"];
-    return text.Assign({digits, std::to_chars(digits, std::end(digits), value).ptr});
+    return text =
+               Chaine(std::string_view(digits, std::to_chars(digits, std::end(digits), value).ptr));
 }
 
 }  // namespace

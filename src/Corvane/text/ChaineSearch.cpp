@@ -53,10 +53,14 @@ Chaine Chaine::Right(int count) const {
     return count <= 0 ? Empty : Mid(length - std::min(count, length));
 }
 
+Chaine Chaine::Left(int count) const {
+    return count > static_cast<int>(GetLength()) ? *this : Mid(0, count);
+}
+
 Chaine Chaine::Mid(int start, int count) const {
     const int length = GetLength();
     if (start < 0 || start >= length || count <= 0) return Empty;
-    return start == 0 && count >= length ? *this : Chaine(View().substr(start, count));
+    return Chaine(View().substr(start, count));
 }
 
 Chaine Chaine::SpanIncluding(std::string_view set) const {

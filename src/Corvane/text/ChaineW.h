@@ -23,8 +23,10 @@ public:
     // A NUL follows the view.
     std::u16string_view View() const;
 
-    // What Windows-1252 lacks becomes '?'.
-    Chaine ToChaine() const { return Narrow(View()); }
+    // A letter followed by a combining accent becomes the accented letter where Windows-1252 has
+    // it. What it lacks becomes '?'.
+    Chaine ToChaine() const;
+    // Without composing.
     static Chaine Narrow(std::u16string_view text);
 
     // ---- Messages (language/). Each is true when it read a text that is not empty.

@@ -51,6 +51,14 @@ TEST(ChaineBuffer, ItGrowsExactlyThenByDoublingThenBySteps) {
     }
 }
 
+TEST(ChaineBuffer, EmptyTextsShareOneBufferUnlessMadeOtherwise) {
+    EXPECT_EQ(Chaine().Format("%s", "").c_str(), Chaine::Empty.c_str());
+    EXPECT_EQ(Chaine("").c_str(), Chaine::Empty.c_str());
+    const Chaine filled('x', 0);
+    EXPECT_TRUE(filled.IsEmpty());
+    EXPECT_NE(filled.c_str(), Chaine::Empty.c_str());
+}
+
 TEST(ChaineBuffer, ARawWriteEndsInABufferOfItsSize) {
     Chaine text = "ab";
     std::strcat(text.GetBuffer(1000), "c");
@@ -141,6 +149,9 @@ TEST(ChaineBuffer, ItConvertsToAndFromOtherStrings) {
     EXPECT_EQ(Chaine(u"€ é Ω 😀\0cut"), "\x80 \xE9 ? ?");
     EXPECT_EQ(ChaineW(Chaine("\x80\xE9")).View(), u"€é");
     EXPECT_EQ(ChaineW().ToChaine(), "");
+    // Only a message's conversion composes accents.
+    EXPECT_EQ(ChaineW(u"e\u0301te\u0301 C\u0327a q\u0301 \u0301").ToChaine(), u"été Ça q? ?"_ansi);
+    EXPECT_EQ(Chaine(u"e\u0301"), "e?");
     EXPECT_EQ(Chaine(CString("framework")), "framework");
 }
 

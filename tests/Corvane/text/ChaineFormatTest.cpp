@@ -66,6 +66,9 @@ TEST(ChaineNumbers, ReadingIgnoresBlanksAndStopsAtTheLimits) {
     }
     EXPECT_EQ(Chaine().SetInt(INT32_MIN), "-2147483648");
     EXPECT_EQ(Chaine().SetUInt(UINT32_MAX), "4294967295");
+
+    Chaine text('x', 1000);
+    EXPECT_EQ(text.SetInt(-7).GetData()->capacity, BlockStorage::kBlockCapacity);
 }
 
 TEST(ChaineNumbers, Hexadecimal) {

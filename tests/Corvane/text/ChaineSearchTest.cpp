@@ -34,6 +34,15 @@ TEST(ChaineSearch, SubstringsAreCutAtTheEnds) {
     for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }
 
+TEST(ChaineSearch, OnlyALeftPastTheEndSharesTheBuffer) {
+    const Chaine text = "abc";
+    EXPECT_EQ(text.Left(4).c_str(), text.c_str());
+    for (const Chaine& part : {text.Left(3), text.Mid(0), text.Right(3)}) {
+        EXPECT_EQ(part, text);
+        EXPECT_NE(part.c_str(), text.c_str());
+    }
+}
+
 TEST(ChaineSearch, TheThreeOrdersDifferOnCaseAndAccents) {
     const struct {
         std::string_view a, b;
