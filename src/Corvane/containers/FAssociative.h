@@ -55,6 +55,8 @@ public:
     bool Contains(const Key& key) const { return IndexOf(key) != kNotFound; }
 
     const Key& GetKeyAt(uint32_t index) const { return (*this)[index].key; }
+    // A copy into `out`, which is returned.
+    Key& GetKeyAt(Key& out, uint32_t index) const { return out = GetKeyAt(index); }
 
     // Null when the key is absent.
     const Value* Lookup(const Key& key) const {

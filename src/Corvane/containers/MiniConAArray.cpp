@@ -33,7 +33,9 @@ void MiniConAArray<>::RemoveSlots(uint32_t n, uint32_t at) noexcept {
         FreeStorage();
         return;
     }
-    std::rotate(slots_ + at, slots_ + at + n, slots_ + count_);
+    // A tail becomes the first spare slots. Slots from within go behind the spare ones, so that
+    // the slots reused first are those that were spare the longest.
+    std::rotate(slots_ + at, slots_ + at + n, slots_ + (at + n == count_ ? count_ : capacity_));
     count_ -= n;
 }
 

@@ -59,7 +59,8 @@ public:
         });
     }
 
-    void SetSize(uint32_t count) {
+    // The second argument is not used.
+    void SetSize(uint32_t count, int32_t /*reserved*/ = -1) {
         if (count > Count()) {
             this->InsertDefault(count - Count(), Count());
         } else {

@@ -31,6 +31,7 @@ public:
     void Remove(const T& value) {
         const int index = Find(value, FindMode::FindExact);
         if (index != kNotFound) this->RemoveRange(1, index);
+        lastFound_ = kNotFound;
     }
 
 private:

@@ -2,6 +2,7 @@
 // the same key again costs one comparison, and adding keys in ascending order costs two.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 inline constexpr int kNotFound = -1;
@@ -41,8 +42,15 @@ int SearchSorted(int count, int& lastFound, FindMode mode, Compare compareWith, 
     switch (mode) {
         case FindMode::FindNext: return lastFound = high < count ? high : kNotFound;
         case FindMode::FindPrevious: return lastFound = low;
-        case FindMode::FindNearest: return lastFound = count > 0 ? high : kNotFound;
-        case FindMode::FindOrInsert: insertAt(high); return lastFound = high;
+        case FindMode::FindNearest:
+            if (count == 0) break;
+            lastFound = std::min(high, count - 1);
+            return high;
+        case FindMode::FindOrInsert:
+            insertAt(high);
+            // Past the last entry, the next search starts from the entry that was last.
+            lastFound = high == count && count > 0 ? count - 1 : high;
+            return high;
         case FindMode::FindExact: break;
     }
     return lastFound = kNotFound;

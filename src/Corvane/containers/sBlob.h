@@ -24,7 +24,9 @@ public:
     uint8_t* SetData(const uint8_t* data, uint32_t length);
 
 private:
-    [[maybe_unused]] uint32_t reserved_ : 7 = 0;
+    // The information word: no use is made of the first seven bits, but they go with the value.
+    [[maybe_unused]] uint32_t flags_ : 4 = 0;
+    [[maybe_unused]] uint32_t spare_ : 3 = 0;
     uint32_t modified_ : 1 = 0;
     uint32_t length_ : 24 = 0;
     EBlobBuffer buffer_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "Corvane/containers/sBlob.h"
 #include "support/Faults.h"
 #include "support/Texts.h"
@@ -56,6 +59,27 @@ TEST(Blob, CopiesShareUntilOneWrites) {
     EXPECT_EQ(shortened.GetData(), nullptr);
 }
 
+TEST(Blob, AWriteToASharedBlockMovesTheWriterAlone) {
+    EBlobBuffer first;
+    first.Prepare(100);
+    std::fill_n(first.GetWritableData(), 100, 'a');
+    EBlobBuffer second = first;
+    first.Assign(first);
+    first.Assign(second);
+    second.Assign(first);
+    EXPECT_EQ(first.GetBlock()->references, 2u);
+
+    // The shared block had room for 80 bytes, but the writer takes a block of its own.
+    second.Resize(80);
+    second.GetWritableData()[0] = 'b';
+    EXPECT_NE(second.GetBlock(), first.GetBlock());
+    EXPECT_EQ(first.GetBlock()->references, 1u);
+    EXPECT_EQ(second.GetBlock()->references, 1u);
+    EXPECT_EQ(first.GetBlock()->length, 100u);
+    EXPECT_EQ(first.GetData()[0], 'a');
+    EXPECT_EQ(second.GetData()[1], 'a');
+}
+
 TEST(Blob, OnlyAWriteAccessMarksItModified) {
     sBlob blob;
     blob.SetSize(0);
@@ -77,6 +101,23 @@ TEST(Blob, ARefusalChangesNothing) {
     EXPECT_EQ(blob.GetLength(), 4u);
     for (const uint32_t length : {1000, 100000}) {
         EXPECT_EQ(support::RefuseEachAllocation([&] { blob.SetSize(length); }, expectKept), 1u);
+    }
+
+    const sBlob source = BlobOf(std::string(5000, 'y'));
+    const std::function<void(sBlob&)> writes[] = {
+        [](sBlob& copy) { copy.GetWritableData(); },
+        [](sBlob& copy) { copy.SetData(copy.GetData() + 1, 4000); },
+        [](sBlob& copy) { copy.SetSize(4999); },
+    };
+    for (const auto& write : writes) {
+        sBlob copy = source;
+        EXPECT_EQ(support::RefuseEachAllocation([&] { write(copy); },
+                                                [&] {
+                                                    EXPECT_EQ(copy.GetLength(), 5000u);
+                                                    EXPECT_EQ(copy.GetData(), source.GetData());
+                                                }),
+                  1u);
+        EXPECT_EQ(Chaine(source).View(), std::string(5000, 'y'));
     }
 }
 

@@ -68,6 +68,12 @@ TEST(SortedMap, RepeatedAndAscendingKeysCostFewComparisons) {
     map.IndexOf(333);
     EXPECT_LE(std::exchange(map.comparisons, 0), 12);
     map.IndexOf(333);
+    EXPECT_EQ(std::exchange(map.comparisons, 0), 1);
+
+    // Past the end, the next search starts from the last entry.
+    EXPECT_EQ(map.Find(5000, FindNearest), 1000);
+    map.comparisons = 0;
+    map.IndexOf(999);
     EXPECT_EQ(map.comparisons, 1);
 }
 
@@ -98,6 +104,8 @@ TEST(Map, ALookUpNeitherUnsharesNorAllocates) {
                   copy.Find(key, FindOrInsert);
                   copy.Lookup(key);
                   copy.GetKeyAt(0);
+                  Chaine out;
+                  EXPECT_EQ(copy.GetKeyAt(out, 1), "b");
                   std::as_const(copy).Get(key);
               }),
               0u);
@@ -105,6 +113,10 @@ TEST(Map, ALookUpNeitherUnsharesNorAllocates) {
 
     copy.Get(key) = 7;
     EXPECT_EQ(map.Get(key), 1);
+
+    auto spare = MapOf<FDictionnaryNoCase<int>>({"a", "b"});
+    const Chaine added = "c";
+    EXPECT_EQ(support::CountAllocations([&] { spare.GetOrAdd(added) = 3; }), 0u);
     EXPECT_THROW(map.Get("absent"), std::out_of_range);
 }
 
@@ -122,6 +134,12 @@ TEST(Dictionary, EachKindHasItsOrder) {
     EXPECT_THAT(KeysOf(MapOf<FNamedArray<int>>(keys)), ElementsAre("a", u"é"_ansi, "B", "A"));
     EXPECT_THAT(KeysOf(MapOf<FDictionnary<int>>(keys)), ElementsAre("A", "B", "a", u"é"_ansi));
     EXPECT_THAT(KeysOf(MapOf<FDictionnaryNoCase<int>>(keys)), ElementsAre(u"é"_ansi, "a", "B"));
+
+    // Bytes count as unsigned, and a NUL within a text is one of them.
+    const Chaine withNul(std::string_view("a\0b", 3));
+    const auto map = MapOf<FSortedMap<Chaine, int>>({u"é"_ansi, withNul, "a", "B", "A"});
+    EXPECT_THAT(KeysOf(map), ElementsAre("A", "B", "a", withNul, u"é"_ansi));
+    EXPECT_EQ(map.IndexOf(withNul), 3);
 }
 
 TEST(Dictionary, EqualityUsesItsOwnComparisonForKeysOnly) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <string>
 
 #include "support/Faults.h"
 #include "support/Texts.h"
@@ -78,6 +80,62 @@ TEST(PTableau, ItGrowsByAnEighthWithinLimitsAndMovesNoElement) {
     }
 }
 
+// The slots of a block of five elements and four spare slots, named by their order in memory.
+class Slots {
+public:
+    Slots() {
+        for (uint32_t i = 0; i < block_.Capacity(); ++i) names_[block_.GetAt(i)] = char('A' + i);
+    }
+
+    MiniConAArray<>& operator*() { return block_; }
+    std::string Order() {
+        std::string order;
+        for (uint32_t i = 0; i < block_.Capacity(); ++i) {
+            if (i == MiniConAArray<>::Count(&block_)) order += '|';
+            order += names_.contains(block_.GetAt(i)) ? names_[block_.GetAt(i)] : '+';
+        }
+        return order;
+    }
+
+private:
+    MiniConAArray<> block_{4, 5, 9};
+    std::map<void*, char> names_;
+};
+
+TEST(PTableau, SlotsMoveAsPointersInTheirTable) {
+    const struct {
+        void (*change)(MiniConAArray<>& block);
+        const char* order;
+    } cases[] = {
+        {[](auto& block) { block.InsertSlots(1, 1); }, "AFBCDE|GHI"},
+        {[](auto& block) { block.InsertSlots(3, 1); }, "AFGHBCDE|I"},
+        {[](auto& block) { block.InsertSlots(2, 7); }, "ABCDEFG|HI"},
+        {[](auto& block) { block.InsertSlots(6, 1); }, "AFGHI++BCDE|++"},
+        {[](auto& block) { block.RemoveSlots(1, 1); }, "ACDE|FGHIB"},
+        {[](auto& block) { block.RemoveSlots(2, 3); }, "ABC|DEFGHI"},
+        {[](auto& block) { block.RemoveSlots(5, 0); }, ""},
+        {[](auto& block) { block.MoveSlot(1, 3); }, "ACDBE|FGHI"},
+        {[](auto& block) { block.MoveSlot(3, 1); }, "ADBCE|FGHI"},
+    };
+    for (const auto& [change, order] : cases) {
+        Slots slots;
+        change(*slots);
+        EXPECT_EQ(slots.Order(), order);
+    }
+}
+
+TEST(PTableau, APrivateCopyHasNoSpareSlots) {
+    PTableau<int> table;
+    table.SetSize(10);
+    table.Remove(9);
+    const auto shared = table;
+    table.MakeUnique();
+    EXPECT_EQ(table.GetBlock()->Capacity(), 9u);
+    table.Add(1);
+    EXPECT_EQ(table.GetBlock()->Capacity(), 13u);
+    EXPECT_EQ(shared.GetBlock()->Capacity(), 10u);
+}
+
 TEST(PTableau, CopyingReadingAndAddingIntoSpareRoomAllocateNothing) {
     PTableau<int> table = {1};
     table.Add(2);
@@ -98,6 +156,16 @@ TEST(PTableau, AValueMayComeFromTheTableItself) {
     std::string endings;
     for (const Chaine& item : table) endings += item[100];
     EXPECT_EQ(endings, "11011101");
+
+    // Shared, so that the insertion copies the elements first, then private; full both times.
+    const auto shared = table;
+    const Chaine* sources[] = {&table[0], &table[2]};
+    table.InsertCopies(5, 1, sources, 2);
+    const Chaine* own[] = {&table[2]};
+    table.InsertCopies(2, 0, own, 1);
+    endings.clear();
+    for (const Chaine& item : table) endings += item[100];
+    EXPECT_EQ(endings, "001101011011101");
 
     Node node;
     node.children.Add(Node());
