@@ -20,7 +20,8 @@ enum class TopFolder { Keep, Remove };
 enum class OnFailure { Stop, AskToRetry };
 
 // Deletes all that the folder holds, read-only or not. A link or junction is removed and never
-// followed. Stops at the first entry that stays, and is then false; true for an absent folder.
+// followed; when it is the folder itself and that is kept, nothing is done. Stops at the first
+// entry that stays, and is then false; true for an absent folder.
 bool DeleteFolderTreeEx(const Chaine& folder, TopFolder top, OnFailure onFailure);
 
 inline bool DeleteFolderTree(const Chaine& folder, TopFolder top) {

@@ -21,7 +21,9 @@ constexpr int kMaxCellWidth = 1000;
 void RtfContext::Append(std::string_view text, RtfDestination destination) {
     if (lineEndPending_) FlushLineEnd(destination);
     if (destination == RtfDestination::Nowhere) return;
-    const bool inCell = inTable_ && destination != RtfDestination::Notes;
+    // A field's instruction is read back whole when its group closes, wherever it stands.
+    const bool inCell = inTable_ && destination != RtfDestination::Notes &&
+                        destination != RtfDestination::FieldInstruction;
     (inCell ? cellText_ : GetOrAdd(destination)).Append(text);
 }
 
@@ -55,6 +57,12 @@ void RtfContext::AddCellBoundary(int twips) {
 void RtfContext::EndCell(RtfDestination destination) {
     if (destination != RtfDestination::Nowhere) {
         cells_.GetAtGrow(cellCount_) = std::exchange(cellText_, Chaine::Empty);
+        // The width is kept, so that the same cell of a following row without a boundary of its
+        // own has it too.
+        while (widths_.Count() <= cellCount_) {
+            const int width = widths_.IsEmpty() ? kDefaultCellWidth : widths_.GetLast();
+            widths_.Add(width);
+        }
     }
     ++cellCount_;
 }

@@ -18,7 +18,8 @@ enum class RtfDestination : int32_t {
 // What one reading has collected: the text of each destination, and the table row in hand.
 class RtfContext : public FAssociative<RtfDestination, Chaine> {
 public:
-    // Within a table the text goes to the current cell, unless it is a note's.
+    // Within a table the text goes to the current cell, unless it is a note's or a field's
+    // instruction.
     void Append(std::string_view text, RtfDestination destination);
 
     // A paragraph's line end waits for more text, so that the document does not end with one.

@@ -48,6 +48,7 @@ TEST_F(Files, EachTestTellsFilesFromFolders) {
     }
     EXPECT_TRUE(PathOf("dir/").FolderExists());
     EXPECT_TRUE(Chaine(".").FolderOrRootExists());
+    EXPECT_TRUE(FolderPathExists("Q:"));
     EXPECT_FALSE(PathOf("dir/f*").Exists());
 }
 
@@ -78,6 +79,11 @@ TEST_F(Files, ATreeIsDeletedReadOnlyOrNot) {
 TEST_F(Files, DeletingNeverFollowsALink) {
     scratch_.AddFile("outside/precious");
     scratch_.AddFolder("tree");
+    {
+        const support::FolderLink made(scratch_.PathOf("top"), scratch_.PathOf("outside"));
+        EXPECT_FALSE(DeleteFolderTree(PathOf("top"), TopFolder::Keep));
+        EXPECT_TRUE(scratch_.Has("top/precious"));
+    }
     const bool removable = support::FolderLink::SystemCanRemove();
     for (const auto& [link, deleted] : {std::pair{"tree/link", "tree"}, {"top", "top/"}}) {
         const support::FolderLink made(scratch_.PathOf(link), scratch_.PathOf("outside"));
@@ -118,6 +124,19 @@ TEST_F(Files, AWholeFileIsReadAndReplaced) {
         EXPECT_TRUE(text.ReadFromHandle(file));
         EXPECT_EQ(text, shorter);
     }
+}
+
+// Its size does not fit in 32 bits, which must not make a short read look whole.
+TEST_F(Files, AFileLargerThanATextCanHoldIsAFailedRead) {
+    constexpr uint64_t kSize = uint64_t{1} << 32 | 5;
+    const std::string path = scratch_.AddFile("sparse");
+    File file;
+    ASSERT_FALSE(file.Open(path.c_str(), File::Access::ReadWrite, File::Share::None,
+                           File::Creation::OpenExisting));
+    ASSERT_FALSE(file.SetSize(kSize));
+    Chaine text = "kept";
+    EXPECT_FALSE(text.ReadFromHandle(file));
+    EXPECT_EQ(text, "kept");
 }
 
 TEST_F(Files, AFileThatCannotBeCutIsAFailedWrite) {

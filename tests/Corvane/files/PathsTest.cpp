@@ -65,11 +65,36 @@ TEST(Paths, NormalisingNeverLeavesTheRoot) {
         {R"(a\..\..\..\x)", R"(..\..\x)"},
         {R"(a\..)", ""},
         {".", ""},
+        {R"(\..)", R"(\)"},
+        {R"(C:a\..\..)", "C:.."},
     };
     for (const auto& [path, expected] : cases) {
         Chaine normalised = path;
         normalised.NormalizePath();
         EXPECT_EQ(normalised, expected) << path;
+    }
+}
+
+TEST(Paths, OnlyTwoBackslashesOrADriveWithABackslashMakeAPathAbsolute) {
+    for (const char* path : {R"(\\)", R"(\\srv\x)", R"(C:\)", R"(c:\x)"})
+        EXPECT_TRUE(Chaine(path).IsAbsolutePath()) << path;
+    for (const char* path : {"", R"(\)", R"(\x)", "//srv/x", "/tmp", "C:/x", "C:x", "C:"})
+        EXPECT_FALSE(Chaine(path).IsAbsolutePath()) << path;
+}
+
+TEST(Paths, TrailingSeparatorsGoUnlessTheyEndARoot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(C:\a\\)", R"(C:\a)"},
+        {R"(C:\a\/)", R"(C:\a\)"},
+        {"a/\\", "a"},
+        {R"(C:\)", R"(C:\)"},
+        {R"(\\srv\share\)", R"(\\srv\share\)"},
+        {"/", "/"},
+    };
+    for (const auto& [path, expected] : cases) {
+        Chaine trimmed = path;
+        trimmed.RemoveTrailingSeparator();
+        EXPECT_EQ(trimmed, expected) << path;
     }
 }
 

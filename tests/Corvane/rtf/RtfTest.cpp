@@ -21,7 +21,8 @@ Chaine Repeated(const char* text, int count) {
 
 TEST(RtfWriter, TheSignatureIsRecognisedThroughBlanks) {
     for (const Chaine text : {R"({\rtf1)", "\r\n  {\\rtf 1 more"}) EXPECT_TRUE(text.IsRtf());
-    for (const Chaine text : {"", R"({\rtf)", R"({\RTF1)", R"(x{\rtf1)"})
+    EXPECT_TRUE(Chaine(std::string_view("\0\t{ \\rtf1", 9)).IsRtf());
+    for (const Chaine text : {"", R"({\rtf)", R"({\RTF1)", R"({\rtf0)", R"(x{\rtf1)"})
         EXPECT_FALSE(text.IsRtf());
 }
 
@@ -45,6 +46,7 @@ TEST(RtfReader, TextIsKeptAndMarkupDropped) {
         {R"(a{\caps b\'e9\plain c}d)", u"aBÉcd"_ansi},
         {R"({\mac\'8e}{\pc\'82}{\ansicpg437 \'82}{\pc\ansicpg1252 \'e9})", u"éééé"_ansi},
         {R"(a\bin3 }{}b)", "ab"},
+        {R"(a\'zzb)", "ab"},
         {R"(a}outside{b)", "ab"},
     });
     EXPECT_EQ(Chaine::ParseRtf("no braces"), "");
@@ -74,6 +76,12 @@ TEST(RtfReader, TablesAreDrawnBetweenBars) {
         {R"(\trowd\cellx450 ab cdefg\cell x\cell\row\intbl y\cell\row end)",
          "|ab  |x   |\r\n|cdef|    |\r\n|g   |    |\r\n|y   |\r\nend"},
         {R"(\intbl A\cell\row\row)", "|A        |\r\n|\r\n"},
+        {R"(\trowd\cellx900\cellx2700 A\cell B\cell C\cell\row)"
+         R"(\trowd\cellx450\cellx900 D\cell E\cell F\cell\row)",
+         "|A        |B                  |C                  |\r\n"
+         "|D   |E   |F                  |\r\n"},
+        {R"(\trowd\cellx900\intbl {\field{\*\fldinst HYPERLINK "x"}{\fldrslt y}}\cell\row)",
+         "|x        |\r\n"},
     });
 }
 
