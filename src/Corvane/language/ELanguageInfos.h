@@ -36,5 +36,6 @@ private:
 };
 
 // The first of the words that begins the text, as the text spells it; otherwise empty. The word
-// must be all of the text, or a separator or digit must follow it or end the text.
+// must be all of the text, or a separator or digit must follow it or end the text. An empty word
+// begins no text.
 Chaine MatchLeadingWord(std::string_view text, const PTableau<Chaine>& words);

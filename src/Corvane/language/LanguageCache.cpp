@@ -75,8 +75,11 @@ Chaine LanguageCache::GetCalendarText(CalendarValue value) const {
                                            char* buffer, int size, uint32_t* number);
     const EDllFunction function("GetCalendarInfoA", FindLoadedModule("kernel32"));
     if (function.IsValid()) {
+        // The system knows no technical language, whose values are those of the United States.
+        const platform::Lcid asked =
+            lcid == kTechnicalLanguage ? platform::kEnglishUnitedStates : lcid;
         const auto ask = [&](char* buffer, int size) {
-            return function.As<GetCalendarInfo>()(lcid, calendarId, value, buffer, size, nullptr);
+            return function.As<GetCalendarInfo>()(asked, calendarId, value, buffer, size, nullptr);
         };
         Chaine text('\0', ask(nullptr, 0));
         if (!text.IsEmpty()) ask(text.MakeWritable(), text.GetLength());

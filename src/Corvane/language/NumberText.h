@@ -10,8 +10,10 @@ inline constexpr int kAutomaticDecimals = -1;
 
 enum class ZeroAs { Digits, EmptyText };
 
-// Without grouping. Decimals that do not fit `maxWidth` are dropped. An integer part that does not
-// fit gets an exponent ("1.5E22"), and where that leaves no room the text is "+++".
+// Rounded to that many decimals and without grouping; a negative count other than the automatic one
+// gives as many decimals, unrounded. Decimals that do not fit `maxWidth` are dropped, but never an
+// exponent. An integer part that does not fit gets one ("1.5E22"), and where that leaves no room
+// for a digit the text is "+++". A value that is not finite is written as printf's "%f" does.
 Chaine FormatDouble(double value, int decimals, uint32_t maxWidth, const Chaine& decimalSeparator,
                     ZeroAs zero = ZeroAs::Digits);
 

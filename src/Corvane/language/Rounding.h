@@ -9,7 +9,8 @@ enum class Rounding { HalfAwayFromZero, TowardsZero };
 // 10 to the power of minus `decimals`.
 double DecimalStep(uint32_t decimals);
 
-// A step of 0, or one finer than the value's precision, leaves the value as it is.
+// A step of 0, or one finer than the value's precision, leaves the value as it is. Otherwise the
+// result is the double nearest to the multiple: 19.99 for 19.99 in cents.
 double RoundToStep(double value, double step, Rounding rounding);
 
 inline double RoundToDecimals(double value, uint32_t decimals) {
