@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::string_view kSeparators = " .,;:-+/()";
+constexpr std::string_view kSeparatorsButSigns = " .,;:/()";
 constexpr std::string_view kSeparatorsAndDigits = " .,;:-+/()0123456789";
 constexpr std::string_view kOffsetCharacters = "0123456789:";
 
@@ -95,7 +96,8 @@ bool EDateTimeAnalyser::ReadNext() {
     const std::string_view word =
         remaining_.substr(0, remaining_.find_first_of(kSeparatorsAndDigits));
     if (!word.empty()) return ReadWord(word);
-    TakeLiteral(EndOfRun(remaining_, kSeparators));
+    // A sign that follows the time begins its offset, even after a blank: "10:30:00 +0100".
+    TakeLiteral(EndOfRun(remaining_, timeEnded_ ? kSeparatorsButSigns : kSeparators));
     return true;
 }
 

@@ -177,8 +177,11 @@ bool ETimeStamp::SetSpecial(SpecialValue special) {
 }
 
 int64_t ETimeStamp::ToUnixTime() const {
-    ETimeStamp epoch;
-    epoch.SetDate(1970, 1, 1);
+    static const ETimeStamp epoch = [] {
+        ETimeStamp start;
+        start.SetDate(1970, 1, 1);
+        return start;
+    }();
     return (*this + ETimeZone::Local().GetOffsetAtUtc(*this) - epoch).ToUnits(TimeUnit::Second);
 }
 

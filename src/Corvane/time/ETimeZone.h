@@ -47,7 +47,8 @@ public:
 
     // False, and nothing changed, for an unknown id.
     bool SetFromId(ZoneId id);
-    // From the offset, or else the zone, or else the system.
+    // From the offset, or else the zone, or else the system. False, and nothing changed, for an
+    // unknown zone id.
     bool SetFromFields(const FieldMap& fields);
     // Always true.
     bool GetFields(FieldMap& fields, ETimeStamp utc) const;
