@@ -1,19 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace platform {
 
-// One use of the user's temporary folder, counted across the user's processes. On Linux a process
-// that is killed stops counting; on Windows it counts until every other has ended.
+// One use of the user's temporary folder, counted across the user's processes, whichever program
+// they run. On Linux a process that is killed stops counting; on Windows it counts until every
+// other has ended. A new use waits while the last one cleans up.
 class TempFolderUse {
 public:
     TempFolderUse();
+    // Ends the use if Leave has not.
     ~TempFolderUse();
+    TempFolderUse(const TempFolderUse&) = delete;
+    TempFolderUse& operator=(const TempFolderUse&) = delete;
 
-    // Ends the use. True if it was the last: then no new one begins while this object lives, so
-    // that the caller can clean up. False also when the system would not count.
-    bool Leave();
+    // Ends the use. When it was the last, runs `cleanUp` before any new use can begin and returns
+    // its answer; otherwise false, also when the system would not count or the use has ended.
+    bool Leave(const std::function<bool()>& cleanUp);
 
 private:
     struct State;

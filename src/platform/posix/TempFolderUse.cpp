@@ -1,4 +1,5 @@
-// Each use is a shared lock on the folder itself, which the kernel drops with its process.
+// Each use is a shared lock on the user's temporary folder itself, which the kernel drops with its
+// process. Only an exclusive lock shows that no other use is left.
 #include "platform/TempFolderUse.h"
 
 #include <fcntl.h>
@@ -13,6 +14,10 @@
 namespace platform {
 
 struct TempFolderUse::State {
+    ~State() {
+        if (folder >= 0) close(folder);
+    }
+
     int folder = -1;
     bool counted = false;
     pid_t owner = getpid();
@@ -20,19 +25,21 @@ struct TempFolderUse::State {
 
 TempFolderUse::TempFolderUse() : state_(std::make_unique<State>()) {
     state_->folder = open(TempFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Blocks while the last user of before cleans up.
     state_->counted =
         state_->folder >= 0 && TEMP_FAILURE_RETRY(flock(state_->folder, LOCK_SH)) == 0;
 }
 
-TempFolderUse::~TempFolderUse() {
-    if (state_->folder >= 0) close(state_->folder);
-}
+TempFolderUse::~TempFolderUse() = default;
 
-bool TempFolderUse::Leave() {
+bool TempFolderUse::Leave(const std::function<bool()>& cleanUp) {
     // A forked child shares its parent's lock, and must leave it alone.
     if (!std::exchange(state_->counted, false) || state_->owner != getpid()) return false;
     flock(state_->folder, LOCK_UN);
-    return flock(state_->folder, LOCK_EX | LOCK_NB) == 0;
+    const bool last = flock(state_->folder, LOCK_EX | LOCK_NB) == 0;
+    const bool cleaned = last && cleanUp();
+    close(std::exchange(state_->folder, -1));
+    return cleaned;
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
-// Each use takes one unit from a named semaphore.
+// Each use takes one unit from a named semaphore; a named mutex keeps newcomers out while the last
+// user cleans up.
 #include "platform/TempFolderUse.h"
 
 #include <windows.h>
 
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/ProcessObjects.h"
 
@@ -15,44 +17,48 @@ constexpr char kSemaphoreName[] = "TempPath";
 constexpr char kGateName[] = "TempPath_Gate";
 constexpr LONG kUnits = 100000;
 
+// Empty when the system refuses the mutex: then the caller goes on unguarded.
+std::optional<ProcessMutexLock> CloseGate() {
+    try {
+        return std::optional<ProcessMutexLock>(std::in_place, kGateName);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 struct TempFolderUse::State {
-    // Keeps newcomers out while the last user cleans up.
-    bool CloseGate() {
-        try {
-            gate.emplace(kGateName);
-        } catch (const std::system_error&) {
-            return false;
+    // The count of units there were before this one came back.
+    std::optional<LONG> GiveUnitBack() {
+        LONG before = 0;
+        if (!std::exchange(holdsUnit, false) || !ReleaseSemaphore(semaphore.get(), 1, &before)) {
+            return std::nullopt;
         }
-        return true;
+        return before;
     }
 
     std::unique_ptr<void, decltype(&CloseHandle)> semaphore{nullptr, &CloseHandle};
     bool holdsUnit = false;
-    std::optional<ProcessMutexLock> gate;
 };
 
 TempFolderUse::TempFolderUse() : state_(std::make_unique<State>()) {
-    state_->CloseGate();
+    const auto gate = CloseGate();
     state_->semaphore.reset(CreateSemaphoreA(nullptr, kUnits, kUnits, kSemaphoreName));
     state_->holdsUnit = state_->semaphore &&
                         WaitForSingleObject(state_->semaphore.get(), INFINITE) == WAIT_OBJECT_0;
-    state_->gate.reset();
 }
 
 TempFolderUse::~TempFolderUse() {
-    Leave();
+    state_->GiveUnitBack();
 }
 
-bool TempFolderUse::Leave() {
-    if (!std::exchange(state_->holdsUnit, false)) return false;
-    const bool guarded = state_->CloseGate();
-    LONG before = 0;
-    if (ReleaseSemaphore(state_->semaphore.get(), 1, &before) && before == kUnits - 1)
-        return guarded;
-    state_->gate.reset();
-    return false;
+bool TempFolderUse::Leave(const std::function<bool()>& cleanUp) {
+    if (!state_->holdsUnit) return false;
+    // Without the gate, a newcomer could find its folder deleted under it: better leave it behind.
+    const auto gate = CloseGate();
+    const auto before = state_->GiveUnitBack();
+    return gate && before == kUnits - 1 && cleanUp();
 }
 
 }  // namespace platform
