@@ -41,10 +41,12 @@ Error Lock(int file, File::Access access, File::Share share) {
 
 Error File::Open(const char* path, Access access, Share share, Creation creation) {
     const std::string name = SystemPath(path);
-    const int file =
-        TEMP_FAILURE_RETRY(open(name.c_str(), OpenFlags(access, creation), kNewFileMode));
+    // Opening a pipe would wait for its other end: a path check must never hang.
+    const int file = TEMP_FAILURE_RETRY(
+        open(name.c_str(), OpenFlags(access, creation) | O_NONBLOCK, kNewFileMode));
     if (file < 0) return Error::Last();
     Handle<Traits> opened(file);
+    if (fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK) < 0) return Error::Last();
 
     struct stat status {};
     if (fstat(file, &status) < 0) return Error::Last();

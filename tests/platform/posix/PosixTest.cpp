@@ -1,9 +1,11 @@
 // What Linux has to make up for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "platform/File.h"
 #include "platform/Folder.h"
 #include "platform/Locale.h"
 #include "support/Scratch.h"
@@ -26,6 +28,15 @@ TEST(Posix, TheTempFolderIsPrivateAndNeverAPlantedLink) {
     const std::string folder = TempFolder();
     EXPECT_EQ(folder, base.Path() + '/' + usual + "-2/");
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+}
+
+TEST(Posix, APipeIsOpenedWithoutWaitingForItsOtherEnd) {
+    const support::ScratchFolder scratch;
+    ASSERT_EQ(mkfifo((scratch.Path() + "/pipe").c_str(), 0600), 0);
+    const std::string pipe = scratch.PathOf("pipe");
+    File file;
+    EXPECT_FALSE(file.Open(pipe.c_str(), File::Access::Read, File::Share::ReadWrite,
+                           File::Creation::OpenExisting));
 }
 
 TEST(Posix, AnEntryIsRemovedByItsOwnNameWhateverThatHolds) {
