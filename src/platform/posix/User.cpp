@@ -20,6 +20,10 @@ bool AskRetry(const char* warning) {
     return false;
 }
 
+void ShowError(const char* text, int32_t /*helpContext*/) {
+    std::fprintf(stderr, "%s\n", text);
+}
+
 bool IsCtrlKeyHeld() {
     return false;
 }
