@@ -85,6 +85,18 @@ bool sDate::AddDays(int32_t days) {
     return SetDayNumber(std::clamp<int64_t>(int64_t{GetDayNumber()} + days, INT32_MIN, INT32_MAX));
 }
 
+bool sDate::AddDaysMonthsYears(int32_t days, int32_t months, int32_t years) {
+    if (IsNull()) SetDayNumber(0);
+    const int64_t monthIndex = int64_t{month} - 1 + months;
+    const int64_t yearShift = int64_t{years} + FloorDivide<int64_t>(monthIndex, kMonthsPerYear);
+    const int movedYear = AddYears(
+        year, static_cast<int>(std::clamp<int64_t>(yearShift, -2 * kMaxYear, 2 * kMaxYear)));
+    *this = sDate(std::clamp<int>(movedYear, INT16_MIN, INT16_MAX),
+                  static_cast<int>(FloorRemainder<int64_t>(monthIndex, kMonthsPerYear)) + 1, day);
+    day = std::min(day, DaysInMonth());
+    return days == 0 ? IsValid() : AddDays(days);
+}
+
 bool sDate::SetFromDayOfYear(int16_t inYear, uint16_t dayOfYear) {
     return SetDayNumber(DayNumberOf(inYear, 1, dayOfYear)) && year == inYear;
 }

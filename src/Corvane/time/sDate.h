@@ -26,6 +26,9 @@ struct sDate {
     int32_t GetDayNumber() const { return DayNumberOf(year, month, day); }
     bool SetDayNumber(int32_t dayNumber);
     bool AddDays(int32_t days);
+    // Years, then months, then days, as a calendar counts them: a day that the new month lacks
+    // becomes its last. The null date counts as day 0.
+    bool AddDaysMonthsYears(int32_t days, int32_t months, int32_t years);
     bool SetFromDayOfYear(int16_t inYear, uint16_t dayOfYear);
 
     // Weeks follow the language; weekday 1 is its first.

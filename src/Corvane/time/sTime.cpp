@@ -9,6 +9,7 @@ using Field = DateTimeField;
 namespace {
 
 constexpr int kNoon = 12;
+constexpr uint32_t kLastHour = 23;
 
 int HourOf(const FieldMap& fields) {
     if (const int* hour = fields.Lookup(Field::Hour)) return *hour;
@@ -56,4 +57,45 @@ bool sTime::SetFields(const FieldMap& fields) {
         sTime(HourOf(fields), FieldOr(fields, Field::Minute, 0), FieldOr(fields, Field::Second, 0),
               FieldOr(fields, Field::Nanoseconds, 0) / kNanosecondsPerHundredth);
     return IsValid();
+}
+
+bool sTime::SetFieldsLoose(const FieldMap& fields) {
+    *this =
+        sTime(HourOf(fields), FieldOr(fields, Field::Minute, 0), FieldOr(fields, Field::Second, 0),
+              FieldOr(fields, Field::Nanoseconds, 0) / kNanosecondsPerHundredth);
+    return true;
+}
+
+Chaine sTime::Format(const EDateTimeFormat& format) const {
+    FieldMap fields = format.GetFields();
+    GetFields(fields);
+    return format.Format(fields);
+}
+
+Chaine sTime::FormatKind(EDateTimeFormat::TimeKind kind) const {
+    return Format(EDateTimeFormat::TimeFormat(kind));
+}
+
+bool sTime::Parse(const Chaine& text, EDateTimeFormat::TimeKind kind) {
+    if (kind == kFreeForm) return ParseFreeForm(text);
+    Chaine rest = text;
+    const FieldMap fields = EDateTimeFormat::TimeFormat(kind).Parse(rest);
+    SetFieldsLoose(fields);
+    return !fields.IsEmpty();
+}
+
+bool sTime::ParseFreeForm(const Chaine& text) {
+    if (text.IsUnsigned() && text.ToUInt() <= kLastHour) {
+        *this = sTime(static_cast<int>(text.ToUInt()), 0);
+        return true;
+    }
+    EDateTimeFormat format;
+    if (format.SetFromSample(text.View())) {
+        Chaine rest = text;
+        const FieldMap fields = format.Parse(rest);
+        SetFieldsLoose(fields);
+        return !fields.IsEmpty();
+    }
+    *this = sTime();
+    return text.IsEmpty();
 }
