@@ -1,0 +1,140 @@
+#include "xml/EXMLGenElement.h"
+
+#include <utility>
+
+#include "inet/EInetException.h"
+#include "inet/streams/Charset.h"
+#include "inet/streams/EInetEncodeFOStream.h"
+#include "xml/XMLEntities.h"
+
+namespace {
+
+// The encoding filter that a writer on `out` needs, or none when `out` takes the text as it is in
+// memory.
+std::unique_ptr<EInetOStream> EncoderFor(EInetOStream* out) {
+    if (CharsetOf(out->GetCharset()) == Charset::Windows1252) return nullptr;
+    return std::make_unique<EInetEncodeFOStream>(out);
+}
+
+}  // namespace
+
+EXMLGenElement::EXMLGenElement(const Chaine& name, EInetOStream* out, uint32_t depth)
+    : ownedStream_(EncoderFor(out)),
+      stream_(ownedStream_ ? ownedStream_.get() : out),
+      data_(name),
+      depth_(depth) {}
+
+EXMLGenElement::EXMLGenElement(const Chaine& name, EInetOStream& stream, uint32_t depth,
+                               ChildTag /*unused*/)
+    : stream_(&stream), data_(name), depth_(depth) {}
+
+EXMLGenElement::~EXMLGenElement() {
+    // A destructor cannot report: the stream has fallen silent and Close, called by the owner
+    // beforehand, is where the failure shows.
+    try {
+        Close();
+    } catch (const EInetException&) {
+    }
+}
+
+EXMLGenElement* EXMLGenElement::AddChild(const Chaine& name) {
+    StartContent();
+    CloseChild();
+    stream_->NewLine(EInetOStream::Force::No);
+    const uint32_t depth = depth_ == kNoIndent ? kNoIndent : depth_ + 1;
+    child_.reset(new EXMLGenElement(name, *stream_, depth, ChildTag{}));
+    return child_.get();
+}
+
+EXMLGenElement* EXMLGenElement::GetChild(const Chaine& name) {
+    if (child_ && child_->state_ != State::Closed && child_->data_.GetName() == name) {
+        return child_.get();
+    }
+    return AddChild(name);
+}
+
+void EXMLGenElement::Close() {
+    if (state_ == State::Closed) return;
+    CloseChild();
+    if (state_ == State::Nothing && data_.GetValue().IsNull()) {
+        WriteStartTag(Empty::Yes);
+        return;
+    }
+    StartContent();
+    if (!data_.GetName().IsEmpty()) {
+        Chaine tag = "</";
+        tag.Append(data_.GetName().View()).Append('>');
+        stream_->BeginBuffer();
+        // After children, or after a value that ended its line.
+        if (stream_->IsAtLineStart()) WriteIndent();
+        stream_->Write(tag);
+        stream_->NewLine(EInetOStream::Force::No);
+        stream_->EndBuffer();
+    }
+    state_ = State::Closed;
+}
+
+void EXMLGenElement::CloseChild() {
+    // Deleted on the way out, whether or not closing raises.
+    const std::unique_ptr<EXMLGenElement> child = std::move(child_);
+    if (child) child->Close();
+}
+
+void EXMLGenElement::WriteStartTag(Empty empty) {
+    if (state_ != State::Nothing) return;
+    const Chaine& name = data_.GetName();
+    if (!name.IsEmpty()) {
+        // Composed first, so that nothing can fail while the stream holds the tag back.
+        Chaine tag = "<";
+        tag.Append(name.View());
+        Chaine attributeName;
+        Chaine value;
+        for (uint32_t i = 0; i < data_.CountAttributes(); ++i) {
+            data_.GetAttributeName(attributeName, static_cast<int32_t>(i));
+            FormatValue(value, data_.GetAttributeAt(i));
+            tag.Append(' ').Append(attributeName.View()).Append("=\"");
+            tag.Append(value.View()).Append('"');
+        }
+        tag.Append(empty == Empty::Yes ? "/>" : ">");
+
+        stream_->BeginBuffer();
+        stream_->NewLine(EInetOStream::Force::No);
+        WriteIndent();
+        stream_->Write(tag);
+        if (empty == Empty::Yes) stream_->NewLine(EInetOStream::Force::No);
+        stream_->EndBuffer();
+    }
+    state_ = empty == Empty::Yes ? State::Closed : State::StartTag;
+}
+
+void EXMLGenElement::FormatValue(Chaine& out, const EVariant& value) {
+    out = value.ToChaine();
+    EncodeXMLEntities(out);
+}
+
+void EXMLGenElement::StartContent() {
+    if (state_ != State::Nothing && state_ != State::StartTag) return;
+    WriteStartTag(Empty::No);
+    const EVariant& value = data_.GetValue();
+    if (!value.IsNull()) {
+        Chaine text;
+        FormatValue(text, value);
+        stream_->Write(text);
+    }
+    state_ = State::StartTagAndValue;
+}
+
+void EXMLGenElement::WriteIndent() {
+    if (depth_ != kNoIndent) stream_->WriteIndent(static_cast<int32_t>(depth_));
+}
+
+EXMLDoc::EXMLDoc(const Chaine& rootName, EInetOStream* out) : EXMLGenElement(rootName, out, 0) {
+    const Charset charset = CharsetOf(out->GetCharset());
+    Chaine declaration = "<?xml version=\"1.0\"";
+    if (charset != Charset::Undecided && charset != Charset::Utf8 && charset != Charset::UsAscii) {
+        declaration.Append(" encoding=\"").Append(GetCharsetName(charset).View()).Append('"');
+    }
+    declaration.Append("?>");
+    Stream().Write(declaration);
+    Stream().NewLine(EInetOStream::Force::No);
+}
