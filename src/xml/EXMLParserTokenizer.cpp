@@ -1,0 +1,281 @@
+// The parser's lowest layer: cutting the decoded look-ahead into tokens. Each byte is looked at
+// once: a token cut by the end of the look-ahead keeps what it has and resumes where it stopped.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "xml/EXMLParser.h"
+#include "xml/EXMLParsingException.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+using Kind = EXMLParserToken::Kind;
+
+constexpr uint32_t kByteValues = 256;
+using DelimiterSet = std::array<bool, kByteValues>;
+
+constexpr DelimiterSet MakeSet(std::string_view members) {
+    DelimiterSet set{};
+    for (const char c : members) set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+
+constexpr DelimiterSet kContentDelimiters = MakeSet("<> '\"\t\r\n"sv);
+constexpr DelimiterSet kTagDelimiters = MakeSet("<> '\"\t\r\n=/"sv);
+constexpr DelimiterSet kSpaces = MakeSet(" \t\r\n"sv);
+constexpr DelimiterSet kAngles = MakeSet("<>"sv);
+
+constexpr std::string_view kCommentOpen = "<!--"sv;
+constexpr std::string_view kCommentClose = "-->"sv;
+constexpr std::string_view kCDataOpen = "<![CDATA["sv;
+constexpr std::string_view kCDataClose = "]]>"sv;
+constexpr std::string_view kInstructionClose = "?>"sv;
+// A declaration's '>' signs are counted from its third character.
+constexpr uint32_t kDeclarationBody = 2;
+
+bool IsIn(const DelimiterSet& set, char c) {
+    return set[static_cast<unsigned char>(c)];
+}
+
+// The index of the first byte of `text` at or after `from` that is in `set`, or its length.
+size_t FindIn(const DelimiterSet& set, std::string_view text, size_t from) {
+    const auto found = std::find_if(text.begin() + static_cast<ptrdiff_t>(from), text.end(),
+                                    [&](char c) { return IsIn(set, c); });
+    return static_cast<size_t>(found - text.begin());
+}
+
+}  // namespace
+
+bool EXMLParser::Tokenize(TokenMode mode, bool endOfInput, SpaceMode space) {
+    switch (partial_) {
+        case Partial::Word: return ContinueWord(partialMode_, endOfInput, space, 0);
+        case Partial::Quoted: return ContinueQuoted(endOfInput);
+        case Partial::Terminated: return ContinueTerminated(endOfInput, 0);
+        case Partial::Balanced: return ContinueBalanced(endOfInput, 0);
+        case Partial::None: break;
+    }
+    if (space == SpaceMode::Default && !SkipSpaces()) return false;
+    if (in_->UntakenCount() == 0) return false;
+
+    tokenStart_ = in_->position;
+    const char c = in_->UntakenAt(0);
+    const bool inTag = mode == TokenMode::Tag;
+    switch (c) {
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+            // Only white space that is kept gets here; it runs to the next delimiter of content.
+            BeginToken(Kind::kText, Partial::Word);
+            partialMode_ = TokenMode::Content;
+            return ContinueWord(TokenMode::Content, endOfInput, space, 1);
+        case '"':
+        case '\'':
+            if (inTag) {
+                quote_ = c;
+                BeginToken(Kind::kText, Partial::Quoted);
+                return ContinueQuoted(endOfInput);
+            }
+            break;
+        case '/':
+            if (!inTag) break;
+            if (in_->UntakenCount() < 2) {
+                if (endOfInput) Fail(Message::XmlTruncatedTag, in_->position);
+                return false;
+            }
+            if (in_->UntakenAt(1) != '>') Fail(Message::XmlForbiddenCharacter, in_->position);
+            MakeToken(Kind::kEmptyTagClose, 2, space);
+            return true;
+        case '<': return OpenMarkup(endOfInput);
+        case '=':
+            if (!inTag) break;
+            MakeToken(Kind::kEquals, 1, space);
+            return true;
+        case '>':
+            if (!inTag) break;
+            MakeToken(Kind::kTagClose, 1, space);
+            return true;
+        default: break;
+    }
+    // Text. A delimiter that stands first is part of it.
+    BeginToken(Kind::kText, Partial::Word);
+    partialMode_ = mode;
+    return ContinueWord(mode, endOfInput, space, IsIn(kTagDelimiters, c) ? 1 : 0);
+}
+
+bool EXMLParser::SkipSpaces() {
+    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const auto first = std::ranges::find_if(untaken, [](char c) { return !IsIn(kSpaces, c); });
+    const auto count = static_cast<uint32_t>(first - untaken.begin());
+    if (count != 0) {
+        Advance(count);
+        spaceSeen_ = true;
+    }
+    return first != untaken.end();
+}
+
+void EXMLParser::BeginToken(EXMLParserToken::Kind kind, Partial partial) {
+    partialKind_ = kind;
+    partial_ = partial;
+    keptCarriageReturn_ = false;
+    partialLiteral_ = false;
+    kept_.clear();
+}
+
+bool EXMLParser::ContinueWord(TokenMode mode, bool endOfInput, SpaceMode space, uint32_t from) {
+    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const DelimiterSet& set = mode == TokenMode::Tag ? kTagDelimiters : kContentDelimiters;
+    const size_t end = FindIn(set, untaken, std::min<size_t>(from, untaken.size()));
+    if (end < untaken.size() || endOfInput) {
+        MakeToken(partialKind_, static_cast<uint32_t>(end), space);
+        return true;
+    }
+    Keep(static_cast<uint32_t>(end), space);
+    return false;
+}
+
+bool EXMLParser::ContinueQuoted(bool endOfInput) {
+    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    // The opening quote is the first byte of the token.
+    const size_t from = kept_.empty() ? 1 : 0;
+    const size_t close = from <= untaken.size() ? untaken.find(quote_, from) : untaken.npos;
+    if (close != std::string_view::npos) {
+        MakeToken(Kind::kText, static_cast<uint32_t>(close + 1), SpaceMode::Default);
+        return true;
+    }
+    if (endOfInput) Fail(Message::XmlUnterminatedLiteral, in_->position);
+    Keep(static_cast<uint32_t>(untaken.size()), SpaceMode::Default);
+    return false;
+}
+
+bool EXMLParser::ContinueTerminated(bool endOfInput, uint32_t from) {
+    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const std::string_view terminator(terminator_);
+    const size_t at = untaken.find(terminator, from);
+    if (at != std::string_view::npos) {
+        if (partialLiteral_) {
+            MakeToken(Kind::kText, static_cast<uint32_t>(at), SpaceMode::Preserve);
+            Advance(static_cast<uint32_t>(terminator.size()));
+        } else {
+            MakeToken(partialKind_, static_cast<uint32_t>(at + terminator.size()),
+                      SpaceMode::Preserve);
+        }
+        return true;
+    }
+    if (endOfInput) Fail(Message::XmlUnterminatedComment, in_->position);
+    // The last bytes may be the start of the terminator; they are searched again with what
+    // follows, and never those of the opening.
+    const size_t overlap = terminator.size() - 1;
+    const size_t keep =
+        std::max<size_t>(from, untaken.size() > overlap ? untaken.size() - overlap : 0);
+    Keep(static_cast<uint32_t>(std::min(keep, untaken.size())), SpaceMode::Preserve);
+    return false;
+}
+
+bool EXMLParser::ContinueBalanced(bool endOfInput, uint32_t from) {
+    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    for (size_t at = FindIn(kAngles, untaken, from); at < untaken.size();
+         at = FindIn(kAngles, untaken, at + 1)) {
+        if (untaken[at] == '<') {
+            ++depth_;
+        } else if (--depth_ == 0) {
+            MakeToken(partialKind_, static_cast<uint32_t>(at + 1), SpaceMode::Preserve);
+            return true;
+        }
+    }
+    if (endOfInput) Fail(Message::XmlUnterminatedComment, in_->position);
+    Keep(static_cast<uint32_t>(untaken.size()), SpaceMode::Preserve);
+    return false;
+}
+
+bool EXMLParser::OpenMarkup(bool endOfInput) {
+    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    if (untaken.size() < 2) {
+        if (!endOfInput) return false;
+        MakeToken(Kind::kStartTagOpen, 1, SpaceMode::Default);
+        return true;
+    }
+    switch (untaken[1]) {
+        case '/': MakeToken(Kind::kEndTagOpen, 2, SpaceMode::Default); return true;
+        case '?':
+            BeginToken(Kind::kConstruct, Partial::Terminated);
+            terminator_ = kInstructionClose.data();
+            return ContinueTerminated(endOfInput, 2);
+        case '!': break;
+        default: MakeToken(Kind::kStartTagOpen, 1, SpaceMode::Default); return true;
+    }
+    if (untaken.starts_with(kCommentOpen)) {
+        BeginToken(Kind::kConstruct, Partial::Terminated);
+        terminator_ = kCommentClose.data();
+        return ContinueTerminated(endOfInput, static_cast<uint32_t>(kCommentOpen.size()));
+    }
+    if (untaken.starts_with(kCDataOpen)) {
+        // The content alone is the token, as text.
+        Advance(static_cast<uint32_t>(kCDataOpen.size()));
+        BeginToken(Kind::kText, Partial::Terminated);
+        partialLiteral_ = true;
+        terminator_ = kCDataClose.data();
+        return ContinueTerminated(endOfInput, 0);
+    }
+    // Too short yet to tell a comment or a CDATA section from a declaration.
+    if (!endOfInput && (kCommentOpen.starts_with(untaken) || kCDataOpen.starts_with(untaken))) {
+        return false;
+    }
+    BeginToken(Kind::kConstruct, Partial::Balanced);
+    depth_ = 1;
+    return ContinueBalanced(endOfInput, kDeclarationBody);
+}
+
+void EXMLParser::Keep(uint32_t count, SpaceMode space) {
+    const std::string_view piece = in_->lookAhead.View().substr(in_->readOffset, count);
+    if (partial_ != Partial::Quoted || space == SpaceMode::Preserve) {
+        kept_.append(piece);
+    } else {
+        // Each CR LF, lone CR and lone LF of a quoted string becomes one blank, also when the
+        // look-ahead cut it.
+        for (const char c : piece) {
+            if (c == '\n' && keptCarriageReturn_) {
+                keptCarriageReturn_ = false;
+                continue;
+            }
+            keptCarriageReturn_ = c == '\r';
+            kept_.push_back(c == '\r' || c == '\n' ? ' ' : c);
+        }
+    }
+    Advance(count);
+}
+
+void EXMLParser::MakeToken(EXMLParserToken::Kind kind, uint32_t length, SpaceMode space) {
+    const std::string_view piece = in_->lookAhead.View().substr(in_->readOffset, length);
+    const bool normalise =
+        partial_ == Partial::Quoted && space == SpaceMode::Default &&
+        std::ranges::any_of(piece, [](char c) { return c == '\r' || c == '\n'; });
+    if (kept_.empty() && !normalise) {
+        token_.text = Chaine(piece);
+        Advance(length);
+    } else {
+        Keep(length, space);
+        token_.text = Chaine(std::string_view(kept_));
+        kept_.clear();
+    }
+    token_.kind = kind;
+    token_.position = tokenStart_;
+    token_.literal = partialLiteral_;
+    token_.spaceBefore = spaceSeen_;
+    // White space on both sides of a comment still separates the words around it.
+    if (kind != Kind::kConstruct) spaceSeen_ = false;
+    partial_ = Partial::None;
+}
+
+void EXMLParser::Advance(uint32_t count) {
+    const std::string_view taken = in_->lookAhead.View().substr(in_->readOffset, count);
+    in_->readOffset += count;
+    // Columns count from the last line end, CR as well as LF; lines count LFs.
+    size_t column = in_->position.column;
+    for (const char c : taken) {
+        if (c == '\n') ++in_->position.line;
+        column = c == '\n' || c == '\r' ? 0 : column + 1;
+    }
+    in_->position.column = static_cast<uint32_t>(column);
+}
