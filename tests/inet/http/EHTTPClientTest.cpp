@@ -255,7 +255,11 @@ TEST(HTTPClient, AnEarlyRefusalStopsTheBody) {
         ASSERT_TRUE(failure) << before;
         EXPECT_EQ(failure->GetCode(), 28145);
         EXPECT_EQ(client.GetResponseReader()->GetStatus(), 413);
-        EXPECT_EQ(written == before, before == 0);
+        // The head's answer is waited for before the body; one that comes during the body stops
+        // it at whichever byte it meets.
+        if (before == 0) {
+            EXPECT_EQ(written, 0U);
+        }
         EXPECT_LT(written, length);
     }
 }
