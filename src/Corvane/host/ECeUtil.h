@@ -11,7 +11,8 @@
 // call passes its arguments unchanged and returns the library's HRESULT, negative for a failure.
 class ECeUtil {
 public:
-    // HRESULT_FROM_WIN32(ERROR_DLL_NOT_FOUND): every call's answer while the library is absent.
+    // The system's "library not found" as an HRESULT: every call's answer while the library is
+    // absent.
     static constexpr int32_t kNotBound = static_cast<int32_t>(0x80070485);
     static constexpr char kLibraryName[] = "ceutil.dll";
 
