@@ -50,6 +50,10 @@ std::optional<Picture> DecodePict(Bytes file, Size fitBox);
 bool SniffTarga(Bytes file);
 std::optional<Picture> DecodeTarga(Bytes file, Size fitBox);
 
+// The size of a packed DIB that DecodeDib would decode, found without decoding it: its header,
+// table and bits are all inside the block. Nothing otherwise.
+std::optional<Size> DibSize(Bytes packedDib);
+
 // Lays a pixel with straight alpha on white.
 inline uint8_t OnWhite(uint8_t channel, uint8_t alpha) {
     return static_cast<uint8_t>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
