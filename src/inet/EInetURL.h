@@ -84,6 +84,11 @@ public:
     EInetURL& SetPath(const Chaine& text, Split split, Form form);
     // With Split::AtSeparator, a '#' starts the fragment.
     EInetURL& SetQuery(const Chaine& text, Split split, Form form);
+    // Kept as written.
+    EInetURL& SetScheme(const Chaine& text) {
+        scheme_ = text;
+        return *this;
+    }
     EInetURL& SetPort(uint16_t port) {
         port_ = port;
         return *this;

@@ -22,14 +22,24 @@ EXMLData& EXMLData::SetAttribute(const Chaine& name, const sFieldDesc& field) {
     return *this;
 }
 
+namespace {
+
+// A text field of `size` bytes, or a single character when there is no size.
+sFieldDesc TextField(char* text, int16_t size, EXMLData::Terminated terminated) {
+    if (size <= 0) return {text, TypeCode::Character, 1};
+    return {text, static_cast<uint16_t>(size), terminated};
+}
+
+}  // namespace
+
 EXMLData& EXMLData::SetAttributeText(const Chaine& name, char* text, int16_t size,
                                      Terminated terminated) {
-    sFieldDesc field{text, TypeCode::Character, 1};
-    if (size > 0) {
-        field.typeCode = terminated == Terminated::Yes ? TypeCode::ZString : TypeCode::Str;
-        field.size = static_cast<uint16_t>(size);
-    }
-    return SetAttribute(name, field);
+    return SetAttribute(name, TextField(text, size, terminated));
+}
+
+EVariant& EXMLData::BindValue(char* text, int16_t size, Terminated terminated) {
+    value_.BindField(TextField(text, size, terminated));
+    return value_;
 }
 
 void EXMLData::ClearValues() {

@@ -14,8 +14,8 @@ class EXMLData {
 public:
     // Whether Assign appends the attributes that this data lacks.
     enum class AddMissing : bool { No, Yes };
-    // How SetAttributeText binds a text field.
-    enum class Terminated : bool { No, Yes };
+    // How SetAttributeText and BindValue bind a text field.
+    using Terminated = sFieldDesc::Terminated;
 
     // No attributes; the value is an empty text.
     explicit EXMLData(const Chaine& name = Chaine());
@@ -48,6 +48,8 @@ public:
     // one; with no size (0 or below) a single character. Values read from a document are written
     // into `text`.
     EXMLData& SetAttributeText(const Chaine& name, char* text, int16_t size, Terminated terminated);
+    // Binds the value to a text field in the same way; returns the value.
+    EVariant& BindValue(char* text, int16_t size, Terminated terminated);
 
     // The value and every attribute value become their type's zero or empty value; names and
     // bindings stay.

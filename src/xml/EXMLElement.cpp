@@ -35,6 +35,10 @@ EXMLElement& EXMLElement::AddChild(const Chaine& name) {
     return children_.GetAt(position);
 }
 
+EXMLElement& EXMLElement::GetOrAddChild(const Chaine& name) {
+    return CountChildren(name) != 0 ? GetChild(name, kLast) : AddChild(name);
+}
+
 uint32_t EXMLElement::CountChildren(const Chaine& name) const {
     const Positions* positions = PositionsOf(name);
     return positions ? positions->Count() : 0;

@@ -29,6 +29,8 @@ public:
 
     // Appends a new element of that name and returns it.
     EXMLElement& AddChild(const Chaine& name);
+    // The last child of that name, or else a new one appended.
+    EXMLElement& GetOrAddChild(const Chaine& name);
 
     // 0 for a name never used.
     uint32_t CountChildren(const Chaine& name) const;

@@ -53,6 +53,12 @@ EXMLGenElement* EXMLGenElement::GetChild(const Chaine& name) {
     return AddChild(name);
 }
 
+EInetOStream* EXMLGenElement::GetOutputStream() const {
+    // The filter is this writer's own or, for a child, its document's.
+    auto* filter = dynamic_cast<EInetEncodeFOStream*>(stream_);
+    return filter != nullptr ? filter->GetInner() : stream_;
+}
+
 void EXMLGenElement::Close() {
     if (state_ == State::Closed) return;
     CloseChild();

@@ -40,6 +40,9 @@ public:
     EVariant& GetValue() { return data_.GetValue(); }
     void GetAttributeName(Chaine& out, int32_t index) const { data_.GetAttributeName(out, index); }
     State GetState() const { return state_; }
+    // The stream that the document goes to: the one under the writer's encoding filter when there
+    // is one, else the writer's own.
+    EInetOStream* GetOutputStream() const;
 
     // Writes this element's start tag and value if not yet written, closes the open child and
     // opens a new child writer one level deeper. The child belongs to this element and lives until

@@ -90,6 +90,43 @@ TEST(EXMLData, BoundAttributesReadAndWriteTheCallersFields) {
     EXPECT_EQ(data.GetAttribute("n").GetTypeCode(), TypeCode::Long);
 }
 
+TEST(EXMLData, TheValueBindsToATextFieldAsAnAttributeDoes) {
+    struct Case {
+        int16_t size;
+        EXMLData::Terminated terminated;
+        TypeCode type;
+        const char* stored;
+    };
+    // The buffer holds "abcd" and a NUL; the text written is "xyz".
+    const Case cases[] = {
+        {5, EXMLData::Terminated::Yes, TypeCode::ZString, "xyz"},
+        {3, EXMLData::Terminated::Yes, TypeCode::ZString, "xy"},
+        {3, EXMLData::Terminated::No, TypeCode::Str, "xyzd"},
+        {0, EXMLData::Terminated::Yes, TypeCode::Character, "xbcd"},
+        {-1, EXMLData::Terminated::No, TypeCode::Character, "xbcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        char buffer[8] = "abcd";
+        EXMLData data("d");
+        EVariant& value = data.BindValue(buffer, c.size, c.terminated);
+        EXPECT_EQ(&value, &data.GetValue());
+        EXPECT_EQ(value.GetTypeCode(), c.type);
+        EXMLData::AssignValue(value, EVariant(Chaine("xyz")));
+        EXPECT_STREQ(buffer, c.stored);
+    }
+}
+
+TEST(EXMLData, ATextFieldDescriptorTellsHowTheTextEnds) {
+    char buffer[4];
+    const sFieldDesc terminated(buffer, sizeof buffer, sFieldDesc::Terminated::Yes);
+    const sFieldDesc fixed(buffer, sizeof buffer, sFieldDesc::Terminated::No);
+    EXPECT_EQ(terminated.data, buffer);
+    EXPECT_EQ(terminated.typeCode, TypeCode::ZString);
+    EXPECT_EQ(terminated.size, sizeof buffer);
+    EXPECT_EQ(fixed.typeCode, TypeCode::Str);
+}
+
 TEST(EXMLData, ClearingEmptiesEveryValueAndKeepsNamesAndBindings) {
     int32_t number = 7;
     EXMLData data("d");
@@ -163,6 +200,20 @@ TEST(EXMLElement, FindsChildrenByNameInDocumentOrder) {
     EXPECT_EQ(element.GetChild("a", 0).GetValue().ToInt64(), 0);
     EXPECT_EQ(element.GetChild("b", 0).GetValue().ToInt64(), 1);
     EXPECT_EQ(&element.FindChild("a", 1), &element.GetChild("a", 1));
+}
+
+TEST(EXMLElement, GetOrAddChildTakesTheLastOfTheNameOrAddsOne) {
+    EXMLElement root("root");
+    root.AddChild("a").GetAttribute("n") = EVariant(Chaine("1"));
+    root.AddChild("a").GetAttribute("n") = EVariant(Chaine("2"));
+    EXPECT_EQ(root.GetOrAddChild("a").GetAttribute("n").ToChaine(), "2");
+    EXPECT_EQ(root.CountChildren("a"), 2U);
+
+    EXMLElement& added = root.GetOrAddChild("b");
+    EXPECT_EQ(added.GetName(), "b");
+    EXPECT_EQ(root.CountAllChildren(), 3U);
+    EXPECT_EQ(&root.GetOrAddChild("b"), &root.GetChild("b", EXMLElement::kLast));
+    EXPECT_EQ(root.CountAllChildren(), 3U);
 }
 
 TEST(EXMLElement, AMissingChildIsFoundAsTheSharedEmptyElement) {

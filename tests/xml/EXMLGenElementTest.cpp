@@ -236,4 +236,15 @@ TEST(EXMLGenElement, TheDestructorSwallowsAFailureThatTheStreamKeeps) {
     EXPECT_THAT(sink.bytes, StartsWith("<?xml"));
 }
 
+TEST(EXMLGenElement, EveryWriterGivesTheStreamThatTheDocumentGoesTo) {
+    for (const uint32_t charset : {kUtf8, kAnsi}) {
+        XMLSink sink(charset);
+        EXMLDoc root("r", &sink);
+        EXMLGenElement* child = root.AddChild("t");
+        EXPECT_EQ(root.GetOutputStream(), &sink) << charset;
+        EXPECT_EQ(child->GetOutputStream(), &sink) << charset;
+        EXPECT_EQ(child->AddChild("s")->GetOutputStream(), &sink) << charset;
+    }
+}
+
 }  // namespace

@@ -13,6 +13,18 @@ class ETimeStamp;
 // first character), its type code and its size in bytes (the text kinds: the buffer's, terminator
 // included).
 struct sFieldDesc {
+    // How a text field ends.
+    enum class Terminated : bool { No, Yes };
+
+    sFieldDesc() = default;
+    sFieldDesc(void* fieldData, TypeCode fieldType, uint16_t fieldSize)
+        : data(fieldData), typeCode(fieldType), size(fieldSize) {}
+    // A text field of `bufferSize` bytes: NUL-terminated (ZString) or of fixed length (Str).
+    sFieldDesc(char* buffer, uint16_t bufferSize, Terminated terminated)
+        : data(buffer),
+          typeCode(terminated == Terminated::Yes ? TypeCode::ZString : TypeCode::Str),
+          size(bufferSize) {}
+
     void* data = nullptr;
     TypeCode typeCode = TypeCode::Plain;
     uint16_t size = 0;

@@ -7,23 +7,51 @@
 #include "inet/mime/EMimeHeaderLine.h"
 #include "platform/File.h"
 
-// A file that receives a copy of the traffic. Its failures are ignored: a copy is only an aid.
-class CHTTPSocketIOStream::CopyFile {
+// A file that receives a copy of the traffic, through the client's copy filter when it has one.
+// Its failures are ignored: a copy is only an aid.
+class CHTTPSocketIOStream::CopyFile : public EInetOStream {
 public:
+    CopyFile() : EInetOStream(CodeOf(Charset::Windows1252)) {}
+    CopyFile(const CopyFile&) = delete;
+    CopyFile& operator=(const CopyFile&) = delete;
+    // Closes the filter, which may write what it held back.
+    ~CopyFile() override {
+        if (!filter_) return;
+        try {
+            filter_->Finish();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): only the copy's end is lost
+        }
+    }
+
     // False when the file cannot be created.
-    bool Open(const Chaine& path) {
-        return !file_.Open(path.c_str(), platform::File::Access::Write, platform::File::Share::Read,
-                           platform::File::Creation::CreateOrTruncate);
+    bool Open(const Chaine& path, const EHTTPClient::CopyFilterFactory& makeFilter,
+              EHTTPClient::CopyDirection direction) {
+        if (file_.Open(path.c_str(), platform::File::Access::Write, platform::File::Share::Read,
+                       platform::File::Creation::CreateOrTruncate)) {
+            return false;
+        }
+        if (makeFilter) filter_ = makeFilter(this, direction);
+        return true;
     }
 
     void Write(std::string_view bytes) noexcept {
-        if (file_.WriteAt(position_, {bytes.data(), bytes.size()})) return;
-        position_ += bytes.size();
+        try {
+            EInetOStream& out = filter_ ? *filter_ : *this;
+            out.WriteRaw(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        } catch (...) {  // NOLINT(bugprone-empty-catch): a filter's failure costs only the copy
+        }
+    }
+
+    bool WriteRaw(const void* data, uint32_t size) override {
+        if (file_.WriteAt(position_, {static_cast<const char*>(data), size})) return false;
+        position_ += size;
+        return true;
     }
 
 private:
     platform::File file_;
     uint64_t position_ = 0;
+    std::unique_ptr<EInetOStream> filter_;
 };
 
 namespace {
@@ -63,13 +91,13 @@ CHTTPSocketIOStream::CHTTPSocketIOStream(EHTTPClient& client, const Chaine& host
     client_.NotifyProgress(HTTPPhase::Connecting, 0, 0);
     Connect(address);
 
-    const auto open = [](const Chaine& path) {
+    const auto open = [this](const Chaine& path, EHTTPClient::CopyDirection direction) {
         auto copy = std::make_unique<CopyFile>();
-        if (path.IsEmpty() || !copy->Open(path)) copy.reset();
+        if (path.IsEmpty() || !copy->Open(path, client_.GetCopyFilter(), direction)) copy.reset();
         return copy;
     };
-    receivedCopy_ = open(receivedCopyFile);
-    sentCopy_ = open(sentCopyFile);
+    receivedCopy_ = open(receivedCopyFile, EHTTPClient::CopyDirection::Received);
+    sentCopy_ = open(sentCopyFile, EHTTPClient::CopyDirection::Sent);
 }
 
 CHTTPSocketIOStream::~CHTTPSocketIOStream() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "Corvane/containers/PTableau.h"
@@ -89,6 +90,16 @@ public:
     // of what is sent holds "***" in place of the credentials of the authorization lines.
     void SetReceivedCopyFile(const Chaine& path) { receivedCopyFile_ = path; }
     void SetSentCopyFile(const Chaine& path) { sentCopyFile_ = path; }
+    // Which copy a copy filter writes.
+    enum class CopyDirection : bool { Received, Sent };
+    // Makes the stream through which the bytes of a copy reach its file, `file`, which the
+    // filter writes with WriteRaw and does not own; it is closed before the file. A factory that
+    // gives null, or none at all, lets the bytes through as they are. Taken by the next
+    // connection; the exchange itself is never filtered.
+    using CopyFilterFactory =
+        std::function<std::unique_ptr<EInetOStream>(EInetOStream* file, CopyDirection direction)>;
+    void SetCopyFilter(CopyFilterFactory factory) { copyFilter_ = std::move(factory); }
+    const CopyFilterFactory& GetCopyFilter() const { return copyFilter_; }
 
     EHTTPSendRequest& GetRequest() { return request_; }
     const EHTTPSendRequest& GetRequest() const { return request_; }
@@ -198,6 +209,7 @@ private:
     EInetOStream* requestStream_ = nullptr;
     Chaine receivedCopyFile_;
     Chaine sentCopyFile_;
+    CopyFilterFactory copyFilter_;
     AuthState authState_ = AuthState::None;
     std::unique_ptr<ENTLMSession> proxySession_;
     std::unique_ptr<ENTLMSession> serverSession_;

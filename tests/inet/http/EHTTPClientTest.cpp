@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "inet/EInetException.h"
 #include "inet/http/EHTTPClient.h"
 #include "inet/http/EHTTPReadResponse.h"
+#include "inet/streams/EInetFilterOStream.h"
 #include "inet/streams/EInetIStream.h"
 #include "inet/streams/EInetOStream.h"
 #include "support/Scratch.h"
@@ -459,6 +462,40 @@ TEST(HTTPClient, CopiesOfTheTrafficHideTheCredentials) {
         EXPECT_EQ(scratch.Read("sent.txt"), expected);
         EXPECT_EQ(scratch.Read("received.txt"), kOk);
     }
+}
+
+// Writes the bytes in upper case.
+class UpperCaseFilter : public EInetFilterOStream {
+public:
+    using EInetFilterOStream::EInetFilterOStream;
+
+    bool WriteRaw(const void* data, uint32_t size) override {
+        std::string bytes(static_cast<const char*>(data), size);
+        std::ranges::transform(bytes, bytes.begin(), [](char c) {
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        });
+        return GetInner()->WriteRaw(bytes.data(), size);
+    }
+};
+
+TEST(HTTPClient, ACopyFilterChangesOnlyItsCopy) {
+    const support::ScratchFolder scratch;
+    ScriptedServer server({Script().ReadRequest().Send(kOk)});
+    Client client(server.Url(), "POST");
+    client.SetSentCopyFile(Chaine(scratch.PathOf("sent.txt")));
+    client.SetReceivedCopyFile(Chaine(scratch.PathOf("received.txt")));
+    // The copy of what is sent is left as it is.
+    client.SetCopyFilter([](EInetOStream* file,
+                            EHTTPClient::CopyDirection direction) -> std::unique_ptr<EInetOStream> {
+        if (direction == EHTTPClient::CopyDirection::Sent) return nullptr;
+        return std::make_unique<UpperCaseFilter>(file);
+    });
+
+    EXPECT_EQ(Exchange(client, "the body"), "hello");
+    EXPECT_THAT(server.Received(0), EndsWith("\r\n\r\nthe body"));
+    EXPECT_EQ(scratch.Read("sent.txt"), server.Received(0));
+    EXPECT_EQ(scratch.Read("received.txt"), "HTTP/1.0 200 OK\r\nCONTENT-LENGTH: 5\r\n\r\nHELLO");
+    EXPECT_EQ(server.Failures(), "");
 }
 
 TEST(HTTPClient, CopiesThatCannotBeMadeAreLeftOut) {
