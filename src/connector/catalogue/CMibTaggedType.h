@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "Corvane/text/Chaine.h"
+#include "connector/pictures/CMibLocalImageRef.h"
 
-class CMibLocalImageRef;
 class EXMLGenElement;
 
 // The value that a tagged value gives while it is not set.

@@ -81,3 +81,14 @@ private:
 // The handheld device's synchronised folder with the subfolder "NUV"; empty when no device gives
 // a folder.
 Chaine GetHandheldFolder();
+
+// What FillInitNUVMbAPI gives, with the count of the whole block: the program's path and product
+// version, the three texts cut to their fields, the system's proxy and the user's language.
+NUVMbAPIInitParams MakeInitParams(const Chaine& siteName, const Chaine& sitePassword,
+                                  const Chaine& productName);
+
+// The MibLangID of a Windows language identifier, by its primary language; MIB_LANG_OTHER for any
+// language but French, Spanish and German.
+MibLangID ToMibLangID(uint16_t windowsLanguage);
+// That of the user's default language.
+MibLangID UserMibLangID();
