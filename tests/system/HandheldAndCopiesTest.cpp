@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Corvane/host/DeviceSettings.h"
 #include "NUVMbAPI.h"
+#include "support/DeviceSettings.h"
 #include "support/Scratch.h"
 #include "support/ScriptedServer.h"
 #include "system/Catalogue.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Corvane/host/TestRegistry.h"
+#include "support/TestRegistry.h"
 
 namespace host {
 namespace {

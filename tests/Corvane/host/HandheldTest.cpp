@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "Corvane/host/DeviceSettings.h"
 #include "Corvane/host/EActiveSyncDevice.h"
+#include "support/DeviceSettings.h"
 #include "support/Scratch.h"
 #include "support/Texts.h"
 

@@ -5,8 +5,8 @@
 #include "Corvane/host/AppIdentity.h"
 #include "Corvane/host/ERegistryKey.h"
 #include "Corvane/host/HostFixtures.h"
-#include "Corvane/host/TestRegistry.h"
 #include "support/Scratch.h"
+#include "support/TestRegistry.h"
 #include "support/Texts.h"
 
 using platform::RegistryData;

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "Corvane/host/AppIdentity.h"
-#include "Corvane/host/DeviceSettings.h"
 #include "Corvane/host/HostFixtures.h"
-#include "Corvane/host/TestRegistry.h"
 #include "NUVMbAPI.h"
 #include "connector/context/CMibeloURLs.h"
 #include "connector/context/CNUVMbAPIApp.h"
@@ -19,8 +17,10 @@
 #include "inet/EInetException.h"
 #include "messages/Message.h"
 #include "platform/ModuleVersion.h"
+#include "support/DeviceSettings.h"
 #include "support/Faults.h"
 #include "support/Scratch.h"
+#include "support/TestRegistry.h"
 #include "support/Texts.h"
 
 namespace {

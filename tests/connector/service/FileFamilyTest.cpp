@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/host/DeviceSettings.h"
 #include "connector/catalogue/CMibBuildProductsEngine.h"
 #include "connector/service/CMibFileUploadEngine.h"
 #include "connector/service/UploadShop.h"
 #include "messages/Message.h"
 #include "platform/File.h"
+#include "support/DeviceSettings.h"
 #include "support/Scratch.h"
 #include "support/Texts.h"
 

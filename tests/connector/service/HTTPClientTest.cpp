@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Corvane/host/ProcessDico.h"
-#include "Corvane/host/TestRegistry.h"
 #include "NUVMbAPI.h"
 #include "connector/context/CNUVMbAPIInfos.h"
 #include "connector/service/CMibRequest.h"
@@ -20,6 +19,7 @@
 #include "inet/streams/EInetIStream.h"
 #include "support/Scratch.h"
 #include "support/ScriptedServer.h"
+#include "support/TestRegistry.h"
 #include "support/Texts.h"
 
 namespace {

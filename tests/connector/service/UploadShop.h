@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/host/TestRegistry.h"
 #include "NUVMbAPI.h"
 #include "connector/context/CNUVMbAPIInfos.h"
 #include "support/Scratch.h"
 #include "support/ScriptedServer.h"
+#include "support/TestRegistry.h"
 
 namespace upload {
 

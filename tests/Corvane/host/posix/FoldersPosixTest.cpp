@@ -7,12 +7,12 @@
 
 #include <list>
 
-#include "Corvane/host/DeviceSettings.h"
 #include "Corvane/host/EActiveSyncDevice.h"
 #include "Corvane/host/ETempFolder.h"
 #include "platform/Environment.h"
 #include "platform/SpecialFolder.h"
 #include "platform/User.h"
+#include "support/DeviceSettings.h"
 #include "support/Scratch.h"
 #include "support/Texts.h"
 

@@ -1,5 +1,5 @@
 // Here the registry is a REGEDIT4 file that $NUV_REGISTRY names.
-#include "Corvane/host/TestRegistry.h"
+#include "support/TestRegistry.h"
 
 #include <cstdint>
 #include <cstdio>

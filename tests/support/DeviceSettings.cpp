@@ -1,4 +1,4 @@
-#include "Corvane/host/DeviceSettings.h"
+#include "support/DeviceSettings.h"
 
 #include <gtest/gtest.h>
 

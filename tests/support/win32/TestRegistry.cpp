@@ -1,4 +1,4 @@
-#include "Corvane/host/TestRegistry.h"
+#include "support/TestRegistry.h"
 
 #include <windows.h>
 
