@@ -506,8 +506,8 @@ int NMA_CALL NMAProductsDeleteList(NMAConfig* config);
 /* ---- Pictures ------------------------------------------------------------------------------- */
 
 /* Flags of the picture functions. */
-#define NMA_IMAGE_DELETE_KEPT_SOURCE 0x1 /* a source file sent as it is is deleted by NMAImageFree */
-#define NMA_IMAGE_DELETE_SOURCE 0x2      /* the source file is deleted by NMAImageFree, always */
+#define NMA_IMAGE_DELETE_KEPT_SOURCE 0x1 /* NMAImageFree deletes a source file sent as it is */
+#define NMA_IMAGE_DELETE_SOURCE 0x2      /* NMAImageFree deletes the source file, always */
 
 /*
  * A picture for a product record, prepared for its kind's box: a JPEG or GIF file that fits is
@@ -545,6 +545,112 @@ unsigned int NMA_CALL NMAFileUploadProducts(NMAConfig* config, unsigned int valu
 /* Copies the archive to a file, or into a folder under its own name: NMA_SUCCEEDED or
    NMA_FAILED. The value is not used. */
 int NMA_CALL NMAFileSaveConfigTo(NMAConfig* config, const char* destination, unsigned int value);
+
+/* ---- Orders --------------------------------------------------------------------------------- */
+
+/* The customer of an order: 1070 bytes. Every structure below but this one begins with its byte
+   count, set by the caller; texts are cut to their width minus one and padded with NUL bytes.
+   The country of both addresses is the name, or the two-letter code when the download asks for
+   codes; the order carries both forms of both countries. */
+typedef struct NMACustomer {
+    unsigned int id;                /* customerIdText of the order as a number: 0 when it is none */
+    char firstName[31];
+    char lastName[51];
+    char email[51];
+    char company[51];
+    char phone[31];
+    char fax[31];
+    NMAAddress address;
+    NMAAddress billAddress;
+} NMACustomer;
+
+/* An order: 7848 bytes. */
+typedef struct NMAOrder {
+    unsigned int byteCount;
+    unsigned int id;                /* idText as a number: 0 when it is none */
+    unsigned int typePiece;
+    char orderDate[32];             /* the user's short date and time; empty without a date */
+    char shippingName[101];
+    double shippingPrice;
+    double shippingTaxRate;
+    char paymentName[101];
+    unsigned int cardType;
+    char cardNumber[31];
+    unsigned int cardExpiresMonth;
+    unsigned int cardExpiresYear;
+    char cardHolderName[51];
+    char specialInstructions[4001];
+    double totalPrice;
+    double salesTaxesTotal;
+    double grandTotalPrice;
+    unsigned int orderStatusCode;
+    unsigned int taxMode;
+    unsigned int paymentProcessorCode;
+    double discount;
+    NMACustomer customer;
+    double totalPaid;
+    unsigned short internal;
+    char tiersCode[16];             /* the customer's account code */
+    char shippingCode[8];
+    char paymentCode[8];
+    char sourceId[12];
+    char exchangeDate[32];          /* as orderDate */
+    char salesRepCode[7];
+    double discountRate;
+    double discountAmount;
+    char shippingCountryName[51];   /* both forms of both countries, whatever the download asks */
+    char shippingCountryCode[3];
+    char billingCountryName[51];
+    char billingCountryCode[3];
+    char mobilePhone[31];           /* the customer's */
+    char userAgent[2048];
+    char idText[31];                /* as the shop wrote it, blanks included */
+    char customerIdText[31];
+    double ecoTaxTI;
+    char cardSecurityCode[7];
+    char prefix[4];
+} NMAOrder;
+
+/* A line of an order: 1007 bytes. */
+typedef struct NMAOrderLine {
+    unsigned int byteCount;
+    unsigned int id;
+    char sku[41];
+    char defaultSku[41];
+    char name[101];
+    int quantity;                   /* exactQuantity cut toward zero, held to an int's range */
+    double price;
+    double taxRate;
+    double discount;
+    char customFieldName[101];
+    char customFieldValue[151];
+    char option1Name[101];
+    char option2Name[101];          /* the two names come before the two values */
+    char option1Value[151];
+    char option2Value[151];
+    double grossPrice;
+    double discountValue;
+    double exactQuantity;
+    double ecoTaxTI;
+} NMAOrderLine;
+
+/* A personalised variable of an order or of a line: 1188 bytes. The variables come in the order
+   of their names, letter case aside; of two names that differ only in case, one is delivered,
+   spelt as first met, with the value met last. */
+typedef struct NMAVarPerso {
+    unsigned int byteCount;
+    unsigned char reserved[128];
+    char name[32];
+    char value[1024];
+} NMAVarPerso;
+
+/* What the shop's answer tells of the site: 2076 bytes. */
+typedef struct NMASiteInfos {
+    unsigned int byteCount;
+    unsigned int maxUserCount;      /* the number of users that the shop allows */
+    unsigned char reserved[20];
+    char serverText[2048];          /* the shop's text, then a blank and the HTTP server's */
+} NMASiteInfos;
 
 #pragma pack(pop)
 

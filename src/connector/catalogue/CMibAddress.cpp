@@ -5,6 +5,9 @@
 #include "NUVMbAPI.h"
 #include "connector/catalogue/CMibFieldTable.h"
 #include "connector/catalogue/CMibRecordReader.h"
+#include "connector/orders/CMibOrderFields.h"
+#include "connector/service/CMibSiteItems.h"
+#include "xml/EXMLElement.h"
 
 namespace {
 
@@ -22,6 +25,11 @@ constexpr std::array<AddressField, CMibAddress::kFieldCount> kFields{{
     {offsetof(NMAAddress, zipCode), sizeof(NMAAddress::zipCode), "zipcode"},
     {offsetof(NMAAddress, country), sizeof(NMAAddress::country), "country"},
 }};
+
+// The country as a code, which the answer gives in place of the name on request.
+constexpr const char* kCountryCode = "countrycode";
+constexpr uint16_t kCountryCodeLimit = 3;
+constexpr uint32_t kCountry = static_cast<uint32_t>(CMibAddress::Field::Country);
 
 }  // namespace
 
@@ -48,4 +56,33 @@ EXMLGenElement* CMibAddress::Write(EXMLGenElement* parent, const Chaine& prefix)
         WriteTaggedField(parent, prefix + kFields[i].element, fields_[i]);
     }
     return parent;
+}
+
+void CMibAddress::Bind(EXMLElement& parent, const Chaine& prefix, bool countryNames) {
+    for (uint32_t i = 0; i < kFieldCount; ++i) {
+        fields_[i].Set(Chaine());
+        const bool code = i == kCountry && countryNames;
+        EXMLElement& child =
+            parent.GetOrAddChild(prefix + (code ? kCountryCode : kFields[i].element));
+        // The answer's limits are the widths of the host's fields.
+        const auto limit = static_cast<uint16_t>(code ? kCountryCodeLimit : kFields[i].width);
+        orderfields::BindValueText(child, read_[i], limit);
+    }
+}
+
+void CMibAddress::FixUp(EXMLElement& parent, const Chaine& prefix) {
+    for (uint32_t i = 0; i < kFieldCount; ++i) {
+        FixUpSiteText(read_[i]);
+        fields_[i].Set(read_[i]);
+        read_[i] = Chaine();
+        parent.RemoveChild(prefix + kFields[i].element, static_cast<uint32_t>(EXMLElement::kLast));
+    }
+    parent.RemoveChild(prefix + kCountryCode, static_cast<uint32_t>(EXMLElement::kLast));
+}
+
+void CMibAddress::CopyTo(NMAAddress* block) const {
+    char* bytes = reinterpret_cast<char*>(block);
+    for (uint32_t i = 0; i < kFieldCount; ++i) {
+        fields_[i].Get().CopyToBuffer(bytes + kFields[i].offset, kFields[i].width, '\0');
+    }
 }

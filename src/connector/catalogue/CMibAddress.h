@@ -8,7 +8,9 @@
 #include "connector/catalogue/CMibTaggedType.h"
 
 class CMibRecordReader;
+class EXMLElement;
 class EXMLGenElement;
+struct NMAAddress;
 
 // Five texts, each written only when it is set.
 class CMibAddress {
@@ -37,8 +39,20 @@ public:
     // Throws what the writer throws.
     EXMLGenElement* Write(EXMLGenElement* parent, const Chaine& prefix) const;
 
+    // Marks the five fields set and binds each to the value of the child of `parent` named by
+    // `prefix` and the field's name; the country is read from "country", or from "countrycode"
+    // when `countryNames` is set (the names are then read apart, by the order). The texts are read
+    // into buffers of this address, which stays in place until FixUp.
+    void Bind(EXMLElement& parent, const Chaine& prefix, bool countryNames);
+    // Takes the texts read since Bind, and removes the six children that Bind may have bound.
+    void FixUp(EXMLElement& parent, const Chaine& prefix);
+    // Each field of `block`: the value when set, else empty.
+    void CopyTo(NMAAddress* block) const;
+
 private:
     static constexpr uint32_t Index(Field field) { return static_cast<uint32_t>(field); }
 
     std::array<CMibTaggedChaine, kFieldCount> fields_;
+    // What the parser writes between Bind and FixUp.
+    std::array<Chaine, kFieldCount> read_;
 };
