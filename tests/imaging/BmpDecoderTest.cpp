@@ -27,7 +27,7 @@ enum HeaderSize : uint32_t {
 
 using Masks = std::array<uint32_t, 4>;  // red, green, blue, alpha
 
-struct DibSpec {
+struct DibShape {
     uint32_t headerSize = kInfo;
     uint32_t bitCount = 24;
     uint32_t compression = kRgb;
@@ -69,66 +69,67 @@ uint32_t Packed(const Rgb& colour, const Masks& masks) {
     return pixel;
 }
 
-void WriteHeader(ByteWriter& out, const DibSpec& spec, int32_t width, int32_t height,
+void WriteHeader(ByteWriter& out, const DibShape& shape, int32_t width, int32_t height,
                  uint32_t imageSize = 0) {
-    out.U32Le(spec.headerSize);
-    if (spec.headerSize == kCore) {
-        out.U16Le(width).U16Le(height).U16Le(1).U16Le(spec.bitCount);
+    out.U32Le(shape.headerSize);
+    if (shape.headerSize == kCore) {
+        out.U16Le(width).U16Le(height).U16Le(1).U16Le(shape.bitCount);
         return;
     }
     const size_t start = out.Size();
-    out.U32Le(width).U32Le(spec.topDown ? -height : height).U16Le(1).U16Le(spec.bitCount);
-    if (spec.headerSize > kShortOs2) {
-        out.U32Le(spec.compression).U32Le(imageSize).U32Le(2835).U32Le(2835);
-        out.U32Le(spec.coloursUsed).U32Le(0);
+    out.U32Le(width).U32Le(shape.topDown ? -height : height).U16Le(1).U16Le(shape.bitCount);
+    if (shape.headerSize > kShortOs2) {
+        out.U32Le(shape.compression).U32Le(imageSize).U32Le(2835).U32Le(2835);
+        out.U32Le(shape.coloursUsed).U32Le(0);
     }
-    if (spec.headerSize == kV2 || spec.headerSize == kV3) {
-        for (int i = 0; i < (spec.headerSize >= kV3 ? 4 : 3); ++i) out.U32Le(spec.masks[i]);
+    if (shape.headerSize == kV2 || shape.headerSize == kV3) {
+        for (int i = 0; i < (shape.headerSize >= kV3 ? 4 : 3); ++i) out.U32Le(shape.masks[i]);
     }
-    if (spec.headerSize >= kV4) {
-        for (uint32_t mask : spec.masks) out.U32Le(mask);
+    if (shape.headerSize >= kV4) {
+        for (uint32_t mask : shape.masks) out.U32Le(mask);
     }
-    out.PadTo(start + spec.headerSize - 4);
-    if (spec.headerSize == kInfo && spec.compression == kBitFields) {
-        for (int i = 0; i < 3; ++i) out.U32Le(spec.masks[i]);
+    out.PadTo(start + shape.headerSize - 4);
+    if (shape.headerSize == kInfo && shape.compression == kBitFields) {
+        for (int i = 0; i < 3; ++i) out.U32Le(shape.masks[i]);
     }
-    if (spec.headerSize == kInfo && spec.compression == kAlphaBitFields) {
-        for (uint32_t mask : spec.masks) out.U32Le(mask);
+    if (shape.headerSize == kInfo && shape.compression == kAlphaBitFields) {
+        for (uint32_t mask : shape.masks) out.U32Le(mask);
     }
 }
 
-void WriteColourTable(ByteWriter& out, const DibSpec& spec) {
-    const uint32_t entries =
-        spec.coloursUsed != 0 ? spec.coloursUsed : (spec.bitCount <= 8 ? 1U << spec.bitCount : 0);
+void WriteColourTable(ByteWriter& out, const DibShape& shape) {
+    const uint32_t entries = shape.coloursUsed != 0
+                                 ? shape.coloursUsed
+                                 : (shape.bitCount <= 8 ? 1U << shape.bitCount : 0);
     for (uint32_t i = 0; i < entries; ++i) {
         const Rgb colour = i < kColours.size() ? kColours[i] : test::kBlack;
         out.U8(colour[2]).U8(colour[1]).U8(colour[0]);
-        if (spec.headerSize != kCore) out.U8(0);
+        if (shape.headerSize != kCore) out.U8(0);
     }
 }
 
-// A packed DIB of the test picture, as `spec` says.
-std::vector<uint8_t> EncodeDib(const DibSpec& spec) {
+// A packed DIB of the test picture, as `shape` says.
+std::vector<uint8_t> EncodeDib(const DibShape& shape) {
     ByteWriter out;
-    WriteHeader(out, spec, kWidth, kHeight);
-    WriteColourTable(out, spec);
-    Masks masks = spec.compression == kRgb ? DefaultMasks(spec.bitCount) : spec.masks;
-    if (spec.headerSize >= kV3) masks[3] = spec.masks[3];
+    WriteHeader(out, shape, kWidth, kHeight);
+    WriteColourTable(out, shape);
+    Masks masks = shape.compression == kRgb ? DefaultMasks(shape.bitCount) : shape.masks;
+    if (shape.headerSize >= kV3) masks[3] = shape.masks[3];
     for (int32_t row = 0; row < kHeight; ++row) {
-        const int32_t y = spec.topDown ? row : kHeight - 1 - row;
+        const int32_t y = shape.topDown ? row : kHeight - 1 - row;
         const size_t start = out.Size();
         uint32_t bits = 0;
         uint32_t pending = 0;
         for (int32_t x = 0; x < kWidth; ++x) {
-            const uint32_t index = IndexAt(x, y, spec.bitCount);
+            const uint32_t index = IndexAt(x, y, shape.bitCount);
             const Rgb& colour = kColours[index];
-            switch (spec.bitCount) {
+            switch (shape.bitCount) {
                 case 16: out.U16Le(Packed(colour, masks)); break;
                 case 24: out.U8(colour[2]).U8(colour[1]).U8(colour[0]); break;
                 case 32: out.U32Le(Packed(colour, masks)); break;
                 default:
-                    bits = bits << spec.bitCount | index;
-                    pending += spec.bitCount;
+                    bits = bits << shape.bitCount | index;
+                    pending += shape.bitCount;
                     if (pending == 8) {
                         out.U8(bits);
                         bits = pending = 0;
@@ -154,7 +155,7 @@ TEST(DibDecoder, ReadsEveryHeaderVersionAndDepth) {
     const Masks k565{0xF800, 0x07E0, 0x001F, 0};
     const Masks kTenBits{0x3FF0'0000, 0x000F'FC00, 0x0000'03FF, 0};
     const Masks kArgb{0x00FF'0000, 0x0000'FF00, 0x0000'00FF, 0xFF00'0000};
-    const DibSpec cases[] = {
+    const DibShape cases[] = {
         {kCore, 1},
         {kCore, 2},
         {kCore, 4},
@@ -183,22 +184,22 @@ TEST(DibDecoder, ReadsEveryHeaderVersionAndDepth) {
         {kV5, 4, kRgb, {}, true},
         {kInfo, 8, kRgb, {}, false, 4},
     };
-    for (const DibSpec& spec : cases) {
-        SCOPED_TRACE(testing::Message() << "header " << spec.headerSize << ", " << spec.bitCount
-                                        << " bits, compression " << spec.compression
-                                        << (spec.topDown ? ", top-down" : ""));
-        const std::optional<Bitmap> bitmap = DecodeDib(EncodeDib(spec));
+    for (const DibShape& shape : cases) {
+        SCOPED_TRACE(testing::Message() << "header " << shape.headerSize << ", " << shape.bitCount
+                                        << " bits, compression " << shape.compression
+                                        << (shape.topDown ? ", top-down" : ""));
+        const std::optional<Bitmap> bitmap = DecodeDib(EncodeDib(shape));
         ASSERT_TRUE(bitmap);
-        EXPECT_EQ(test::PixelsOf(*bitmap), ExpectedPicture(spec.bitCount));
+        EXPECT_EQ(test::PixelsOf(*bitmap), ExpectedPicture(shape.bitCount));
     }
 }
 
 // A 1 x 1 DIB of 32 bits: blue 0x40, green 0x80, red 0xC0 and a fourth byte of 0x80.
 std::vector<uint8_t> HalfTransparentPixel(uint32_t headerSize, uint32_t compression,
                                           uint32_t alphaMask) {
-    const DibSpec spec{headerSize, 32, compression, {0xFF0000, 0xFF00, 0xFF, alphaMask}};
+    const DibShape shape{headerSize, 32, compression, {0xFF0000, 0xFF00, 0xFF, alphaMask}};
     ByteWriter out;
-    WriteHeader(out, spec, 1, 1);
+    WriteHeader(out, shape, 1, 1);
     out.Raw({0x40, 0x80, 0xC0, 0x80});
     return out.Bytes();
 }
@@ -245,10 +246,10 @@ TEST(DibDecoder, IndexesPastTheUsedColoursAreBlack) {
 
 std::vector<uint8_t> RleDib(uint32_t compression, const std::vector<uint8_t>& runs,
                             uint32_t imageSize = 0) {
-    const DibSpec spec{kInfo, compression == kRle8 ? 8U : 4U, compression};
+    const DibShape shape{kInfo, compression == kRle8 ? 8U : 4U, compression};
     ByteWriter out;
-    WriteHeader(out, spec, 6, 4, imageSize);
-    WriteColourTable(out, spec);
+    WriteHeader(out, shape, 6, 4, imageSize);
+    WriteColourTable(out, shape);
     out.Raw(runs);
     return out.Bytes();
 }
@@ -354,8 +355,8 @@ TEST(DibDecoder, SurvivesRandomDamage) {
 }
 
 TEST(BmpFile, HonoursTheOffsetOfItsBits) {
-    const DibSpec spec{kInfo, 8, kRgb, {}, false, 4};
-    const std::vector<uint8_t> dib = EncodeDib(spec);
+    const DibShape shape{kInfo, 8, kRgb, {}, false, 4};
+    const std::vector<uint8_t> dib = EncodeDib(shape);
     const size_t bitsAt = 14 + kInfo + 4 * 4;
 
     const std::optional<imaging::Picture> plain = DecodePicture(BmpFile(dib));

@@ -98,7 +98,7 @@ TEST(Netpbm, RefusesDamagedMaps) {
 
 // --- Paintbrush
 
-struct PcxSpec {
+struct PcxShape {
     uint8_t bits;
     uint8_t planes;
     // The index or the sample of (x, y) in `plane`.
@@ -121,34 +121,34 @@ void WriteRuns(ByteWriter& out, const std::vector<uint8_t>& bytes) {
     }
 }
 
-std::vector<uint8_t> EncodePcx(const PcxSpec& spec) {
-    const uint32_t bytesPerLine = ((kPcxWidth * spec.bits + 7) / 8 + 1) / 2 * 2;
+std::vector<uint8_t> EncodePcx(const PcxShape& shape) {
+    const uint32_t bytesPerLine = ((kPcxWidth * shape.bits + 7) / 8 + 1) / 2 * 2;
     ByteWriter out;
-    out.U8(0x0A).U8(5).U8(1).U8(spec.bits);
+    out.U8(0x0A).U8(5).U8(1).U8(shape.bits);
     out.U16Le(10).U16Le(20).U16Le(10 + kPcxWidth - 1).U16Le(20 + kPcxHeight - 1);
     out.U16Le(72).U16Le(72);
     for (size_t i = 0; i < 16; ++i) {
-        const Rgb colour = i < spec.headerPalette.size() ? spec.headerPalette[i] : Rgb{};
+        const Rgb colour = i < shape.headerPalette.size() ? shape.headerPalette[i] : Rgb{};
         out.U8(colour[0]).U8(colour[1]).U8(colour[2]);
     }
-    out.U8(0).U8(spec.planes).U16Le(bytesPerLine).U16Le(1).PadTo(128);
+    out.U8(0).U8(shape.planes).U16Le(bytesPerLine).U16Le(1).PadTo(128);
 
     std::vector<uint8_t> lines;
     for (int32_t y = 0; y < kPcxHeight; ++y) {
-        for (uint32_t plane = 0; plane < spec.planes; ++plane) {
+        for (uint32_t plane = 0; plane < shape.planes; ++plane) {
             std::vector<uint8_t> line(bytesPerLine);
             for (int32_t x = 0; x < kPcxWidth; ++x) {
-                const uint32_t bit = x * spec.bits;
-                line[bit / 8] |= spec.sample(x, y, plane) << (8 - spec.bits - bit % 8);
+                const uint32_t bit = x * shape.bits;
+                line[bit / 8] |= shape.sample(x, y, plane) << (8 - shape.bits - bit % 8);
             }
             lines.insert(lines.end(), line.begin(), line.end());
         }
     }
     WriteRuns(out, lines);
-    if (!spec.trailingPalette.empty()) {
+    if (!shape.trailingPalette.empty()) {
         out.U8(0x0C);
         for (size_t i = 0; i < 256; ++i) {
-            const Rgb colour = i < spec.trailingPalette.size() ? spec.trailingPalette[i] : Rgb{};
+            const Rgb colour = i < shape.trailingPalette.size() ? shape.trailingPalette[i] : Rgb{};
             out.U8(colour[0]).U8(colour[1]).U8(colour[2]);
         }
     }

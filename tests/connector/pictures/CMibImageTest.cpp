@@ -197,17 +197,17 @@ TEST(PictureFromFile, RunningOutOfMemoryGivesNoPictureAndLeavesNothingBehind) {
 }
 
 // Four quadrants, with colour indexes 1, 15, 200 and 0.
-test::DibSpec Quadrants(uint32_t headerSize, uint32_t colorsUsed, imaging::Size size = {16, 16}) {
-    test::DibSpec spec{.headerSize = headerSize, .size = size, .colorsUsed = colorsUsed};
-    spec.palette.assign(16, test::kBlack);
-    spec.palette[0] = test::kBlue;
-    spec.palette[1] = test::kRed;
-    spec.palette[15] = test::kGreen;
-    spec.index = [size](int32_t x, int32_t y) -> uint8_t {
+test::DibShape Quadrants(uint32_t headerSize, uint32_t colorsUsed, imaging::Size size = {16, 16}) {
+    test::DibShape shape{.headerSize = headerSize, .size = size, .colorsUsed = colorsUsed};
+    shape.palette.assign(16, test::kBlack);
+    shape.palette[0] = test::kBlue;
+    shape.palette[1] = test::kRed;
+    shape.palette[15] = test::kGreen;
+    shape.index = [size](int32_t x, int32_t y) -> uint8_t {
         constexpr uint8_t kIndexes[2][2] = {{1, 15}, {200, 0}};
         return kIndexes[y * 2 / size.height][x * 2 / size.width];
     };
-    return spec;
+    return shape;
 }
 
 TEST(PictureFromDib, ADibBecomesAJpegOfItsColours) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using test::DibSpec;
+using test::DibShape;
 using test::MakeDib;
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kBitFields = 3 };
@@ -54,7 +54,7 @@ uint32_t ColorsUsedOf(const std::vector<uint8_t>& dib) {
     return count;
 }
 
-DibSpec SixteenColours(uint32_t headerSize) {
+DibShape SixteenColours(uint32_t headerSize) {
     return {.headerSize = headerSize,
             .size = {4, 2},
             .colorsUsed = 16,
@@ -125,9 +125,9 @@ TEST(PackedDib, AShortTableIsCompletedWithBlackEntriesBeforeTheBits) {
 }
 
 TEST(PackedDib, OnlyAShortTableOfAnIndexedDibIsCompleted) {
-    DibSpec full = SixteenColours(40);
+    DibShape full = SixteenColours(40);
     full.colorsUsed = 0;
-    DibSpec core = SixteenColours(12);
+    DibShape core = SixteenColours(12);
     core.colorsUsed = 0;
     std::vector<uint8_t> cut = MakeDib(SixteenColours(40));
     cut.resize(40 + 15 * 4);

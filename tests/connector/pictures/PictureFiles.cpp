@@ -71,29 +71,29 @@ std::vector<uint8_t> PngOf(imaging::Size size, Rgb colour) {
     return png;
 }
 
-std::vector<uint8_t> MakeDib(const DibSpec& spec) {
-    const bool core = spec.headerSize == kCoreHeaderSize;
+std::vector<uint8_t> MakeDib(const DibShape& shape) {
+    const bool core = shape.headerSize == kCoreHeaderSize;
     Bytes dib;
-    dib.U32(spec.headerSize);
+    dib.U32(shape.headerSize);
     if (core) {
-        dib.U16(spec.size.width).U16(spec.size.height).U16(1).U16(8);
+        dib.U16(shape.size.width).U16(shape.size.height).U16(1).U16(8);
     } else {
-        dib.U32(spec.size.width).U32(spec.size.height).U16(1).U16(8);
-        dib.U32(0).U32(0).U32(0).U32(0).U32(spec.colorsUsed).U32(0);
+        dib.U32(shape.size.width).U32(shape.size.height).U16(1).U16(8);
+        dib.U32(0).U32(0).U32(0).U32(0).U32(shape.colorsUsed).U32(0);
     }
-    dib.PadTo(spec.headerSize);
+    dib.PadTo(shape.headerSize);
 
-    const uint32_t entries = spec.colorsUsed != 0 ? spec.colorsUsed : kFullTable;
+    const uint32_t entries = shape.colorsUsed != 0 ? shape.colorsUsed : kFullTable;
     for (uint32_t i = 0; i < entries; ++i) {
-        const Rgb colour = i < spec.palette.size() ? spec.palette[i] : kBlack;
+        const Rgb colour = i < shape.palette.size() ? shape.palette[i] : kBlack;
         dib.U8(colour[2]).U8(colour[1]).U8(colour[0]);
         if (!core) dib.U8(0);
     }
 
-    const size_t stride = (static_cast<size_t>(spec.size.width) + 3) / 4 * 4;
-    for (int32_t row = spec.size.height; row-- > 0;) {  // bottom-up
+    const size_t stride = (static_cast<size_t>(shape.size.width) + 3) / 4 * 4;
+    for (int32_t row = shape.size.height; row-- > 0;) {  // bottom-up
         const size_t start = dib.Size();
-        for (int32_t x = 0; x < spec.size.width; ++x) dib.U8(spec.index(x, row));
+        for (int32_t x = 0; x < shape.size.width; ++x) dib.U8(shape.index(x, row));
         dib.PadTo(start + stride);
     }
     return dib.Take();

@@ -27,14 +27,14 @@ std::vector<uint8_t> PngOf(imaging::Size size, Rgb colour = kGreen);
 // `index(x, y)`. The header is of `headerSize` bytes (12 for the core one, with 3-byte entries);
 // `colorsUsed` goes into an info header's count, and the table holds that many entries of
 // `palette` (black past its end), or the full 256 for a count of 0.
-struct DibSpec {
+struct DibShape {
     uint32_t headerSize = 40;
     imaging::Size size;
     uint32_t colorsUsed = 0;
     std::vector<Rgb> palette = {};
     std::function<uint8_t(int32_t x, int32_t y)> index = {};
 };
-std::vector<uint8_t> MakeDib(const DibSpec& spec);
+std::vector<uint8_t> MakeDib(const DibShape& shape);
 
 std::string AsText(const std::vector<uint8_t>& bytes);
 
