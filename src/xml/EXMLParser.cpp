@@ -51,6 +51,11 @@ bool EXMLParser::AddFilter(EXMLParserFilter* filter) {
     return true;
 }
 
+bool EXMLParser::RemoveFilter(EXMLParserFilter* filter) {
+    std::erase(fired_, filter);
+    return std::erase(filters_, filter) != 0;
+}
+
 void EXMLParser::ParseAll() {
     while (ParseNext() != nullptr) {
     }

@@ -66,6 +66,9 @@ public:
     // Registers a filter, which must outlive the parser's use of it; false when it is there
     // already. Filters are asked in the order of registration.
     bool AddFilter(EXMLParserFilter* filter);
+    // Unregisters a filter, which is then neither asked nor handed out, also when it has fired
+    // and not come out yet; false when it was not registered.
+    bool RemoveFilter(EXMLParserFilter* filter);
     // The filter that decides which events are dispatched to OnEvent; null lets every one
     // through. Registered filters still see every event.
     void SetPreFilter(EXMLParserFilter* filter) { preFilter_ = filter; }

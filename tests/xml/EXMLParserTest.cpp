@@ -334,6 +334,22 @@ TEST(EXMLParser, FiltersComeOutOneByOneInTheOrderOfRegistration) {
     EXPECT_EQ(parser.calls, "<x>!!<y></y><>'t'</><x>!!</x></x>$");
 }
 
+TEST(EXMLParser, ARemovedFilterIsNeitherAskedNorHandedOut) {
+    CutStream in(Document("<x><x/></x>"), UINT32_MAX);
+    EXMLParser parser(&in, 0);
+    NameFilter first("x");
+    NameFilter second("x");
+    parser.AddFilter(&first);
+    parser.AddFilter(&second);
+
+    // Both fired on the first start; the second has not come out yet.
+    EXPECT_EQ(parser.ParseNext(), &first);
+    EXPECT_TRUE(parser.RemoveFilter(&second));
+    EXPECT_FALSE(parser.RemoveFilter(&second));
+    EXPECT_EQ(parser.ParseNext(), &first);
+    EXPECT_EQ(parser.ParseNext(), nullptr);
+}
+
 TEST(EXMLParser, ThePreFilterChoosesWhatIsDispatched) {
     CutStream in(Document("<x>t<y/></x>"), UINT32_MAX);
     RecordingParser parser(&in, 0);
