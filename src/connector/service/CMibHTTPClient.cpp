@@ -26,7 +26,8 @@ CMibHTTPClient::CMibHTTPClient(CNUVMbAPIInfos& context, const Chaine& requestNam
     // Both copies of every exchange go without the site's secrets.
     SetCopyFilter(
         [](EInetOStream* file, CopyDirection /*direction*/) -> std::unique_ptr<EInetOStream> {
-            return std::make_unique<CMibMaskSecretsOStream>(file);
+            return std::make_unique<CMibMaskSecretsOStream>(
+                file, CMibMaskSecretsOStream::Content::HttpMessages);
         });
     SetIdentificationHeaders();
     SetCarbonCopy(requestName);

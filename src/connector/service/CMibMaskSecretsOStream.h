@@ -2,59 +2,63 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
 
 #include "inet/streams/EInetFilterOStream.h"
 
 // Writes what it is given to the inner stream, with "***" in place of the value of every "sitepw"
-// and "pw" attribute and of the text of every "ccnumber" and "cccvv2" element. It follows the
-// XML tokens across writes, so that a secret cut over any number of writes is masked all the
-// same; everything else passes byte for byte. Text that is no XML passes as it is.
+// and "pw" attribute and of everything between the start tag of a "ccnumber" or "cccvv2" element
+// and its own end tag: text, CDATA sections, comments and nested elements alike. An empty element
+// tag stays as it is. Every other byte passes exactly as it came.
+//
+// A document is read in the width that its first bytes show: UTF-16 of either byte order (a
+// byte-order mark, or a zero byte beside the first character), else one byte a character, which
+// serves UTF-8 and the single-byte character sets alike. The mask is written in the document's
+// own encoding. Comments, CDATA sections, processing instructions and declarations end where the
+// parser ends them, so nothing in them opens or closes an element.
+//
+// A secret is masked however the writes cut it. Memory does not grow with the input: what waits
+// is an end tag's first characters inside a secret, and a chunk line that cuts a UTF-16 character
+// whose second byte decides whether it shows. A chunk line too long to wait (over 64 bytes) goes
+// out first, and that character after it: the one place where the order of the bytes changes.
 class CMibMaskSecretsOStream : public EInetFilterOStream {
 public:
     static constexpr const char* kMask = "***";
 
-    explicit CMibMaskSecretsOStream(EInetOStream* inner) : EInetFilterOStream(inner) {}
-
-    bool WriteRaw(const void* data, uint32_t size) override;
-
-private:
-    enum class State : uint8_t {
-        Text,         // between tags
-        MaskedText,   // the text of a secret element
-        MaskedLess,   // a '<' in a secret text, which an end tag may follow
-        TagOpen,      // after '<'
-        ElementName,  // the name of a start tag
-        EndTag,       // an end tag, up to its '>'
-        Markup,       // a declaration, comment or processing instruction, up to its '>'
-        InTag,        // between the attributes of a start tag
-        AttributeName,
-        AfterAttributeName,
-        BeforeValue,    // after '='
-        QuotedValue,    // up to the closing quote
-        UnquotedValue,  // up to a blank or '>'
+    enum class Content : uint8_t {
+        // The bytes are one XML document.
+        Document,
+        // The traffic of a connection: HTTP messages one after the other, each a head that
+        // passes unchanged and a body (framed by Content-Length, by chunks or by the end of the
+        // connection) that is a document of its own. Chunk lines and trailers pass unchanged; the
+        // chunks' data is one document. Answers of status 1xx, 204 and 304 have no body, nor has
+        // a request without a length; a length that cannot be read runs to the end. A first line
+        // that does not start with a letter is no head: from there on everything is one body.
+        // An answer to HEAD, which is never sent, would be taken for one with a body.
+        HttpMessages,
     };
 
-    // The longest name that is followed; longer names are none of the secrets.
-    static constexpr size_t kLongestName = 16;
+    CMibMaskSecretsOStream(EInetOStream* inner, Content content);
+    ~CMibMaskSecretsOStream() override;
 
-    // Appends to `out` what the byte `c` shows in the copy, and moves on.
-    void Take(char c, std::string& out);
-    // A byte between the attributes of a start tag, already in `out`.
-    void TakeInTag(char c, std::string& out);
-    // After the '>' of a start tag: the mask of a secret text follows.
-    void EndStartTag(std::string& out);
-    void BeginName(char c);
-    void AddToName(char c);
-    bool NameIsSecretAttribute() const;
-    bool NameIsSecretElement() const;
+    // Passes on what the bytes show in the copy; false once a write of the inner has failed.
+    bool WriteRaw(const void* data, uint32_t size) override;
+    // Writes what waits, then finishes the inner. A write that failed, now or before, raises
+    // EInetException InetWriteFailed once the inner is finished.
+    void Close() override;
 
-    State state_ = State::Text;
-    std::string name_;
-    bool nameTooLong_ = false;
-    // The element being opened holds a secret text.
-    bool secretElement_ = false;
-    // The value being read is a secret.
-    bool secretValue_ = false;
-    char quote_ = 0;
+private:
+    // Gathers the bytes of the copy and hands them to the inner in runs.
+    class Output;
+    // The XML tokens of a document, one character at a time.
+    class Tokens;
+    // A document: its width, its characters and what of them the copy shows.
+    class DocumentMask;
+    // The heads and bodies of HTTP messages.
+    class Messages;
+
+    std::unique_ptr<Output> output_;
+    std::unique_ptr<DocumentMask> document_;
+    // Null for a bare document.
+    std::unique_ptr<Messages> messages_;
 };

@@ -1,28 +1,32 @@
 #include "inet/streams/EInetFileDebugFIStream.h"
 
-#include <span>
-
-#include "inet/streams/FileFailure.h"
+#include "inet/EInetException.h"
 
 EInetFileDebugFIStream::EInetFileDebugFIStream(EInetIStream* inner, const Chaine& copyPath)
-    : EInetFilterIStream(inner), copyPath_(copyPath) {
+    : EInetFileDebugFIStream(inner, copyPath, nullptr) {}
+
+EInetFileDebugFIStream::EInetFileDebugFIStream(EInetIStream* inner, const Chaine& copyPath,
+                                               const CopyFilterFactory& makeFilter)
+    : EInetFilterIStream(inner) {
     if (copyPath.IsEmpty()) return;
-    ThrowOnFileFailure(
-        copy_.Open(copyPath.c_str(), platform::File::Access::Write, platform::File::Share::Read,
-                   platform::File::Creation::CreateOrTruncate),
-        copyPath_);
+    copy_ = std::make_unique<EInetFileOStream>(copyPath, EInetFileOStream::DeleteOnClose::No,
+                                               inner->GetCharset());
+    if (makeFilter) filter_ = makeFilter(copy_.get());
 }
 
 EInetFileDebugFIStream::~EInetFileDebugFIStream() {
-    static_cast<void>(copy_.Close());
+    if (!filter_) return;
+    try {
+        filter_->Finish();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): only the copy's end is lost
+    }
 }
 
 uint32_t EInetFileDebugFIStream::ReadRaw(void* buffer, uint32_t size) {
     const uint32_t count = EInetFilterIStream::ReadRaw(buffer, size);
-    if (count > 0 && copy_.IsOpen()) {
-        ThrowOnFileFailure(copy_.WriteAt(copied_, {static_cast<const char*>(buffer), count}),
-                           copyPath_);
-        copied_ += count;
+    if (count > 0 && copy_) {
+        EInetOStream& out = filter_ ? *filter_ : *copy_;
+        if (!out.WriteRaw(buffer, count)) throw EInetException(Message::InetWriteFailed);
     }
     return count;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "inet/streams/EInetFileDebugFIStream.h"
 #include "inet/streams/EInetFileIStream.h"
 #include "inet/streams/EInetFileOStream.h"
+#include "inet/streams/EInetFilterOStream.h"
 #include "inet/streams/EInetLimitedLengthFIStream.h"
 #include "inet/streams/EInetLimitedLengthFOStream.h"
 #include "support/Scratch.h"
@@ -348,6 +350,71 @@ TEST(InetFileDebugFIStream, EveryByteReadIsCopiedOnce) {
     ScriptedSource uncopied({"abc"});
     EInetFileDebugFIStream none(&uncopied, Chaine());
     EXPECT_EQ(ReadAll(none), "abc");
+}
+
+// Hides digits, and marks where it was finished; or refuses every write.
+class HideDigits : public EInetFilterOStream {
+public:
+    enum class Writes : bool { Accepted, Refused };
+
+    explicit HideDigits(EInetOStream* file, Writes writes = Writes::Accepted)
+        : EInetFilterOStream(file), writes_(writes) {}
+
+    bool WriteRaw(const void* data, uint32_t size) override {
+        if (writes_ == Writes::Refused) return false;
+        std::string bytes(static_cast<const char*>(data), size);
+        std::ranges::replace_if(
+            bytes, [](char c) { return c >= '0' && c <= '9'; }, '#');
+        return EInetFilterOStream::WriteRaw(bytes.data(), size);
+    }
+    void Close() override {
+        EInetFilterOStream::WriteRaw("[end]", 5);
+        EInetFilterOStream::Close();
+    }
+
+private:
+    Writes writes_;
+};
+
+TEST(InetFileDebugFIStream, TheCopyGoesThroughItsFilterAndTheReaderGetsTheBytesUnchanged) {
+    support::ScratchFolder scratch;
+    ScriptedSource source({"<a>12</a>", "<b>3</b>"});
+    {
+        EInetFileDebugFIStream copy(
+            &source, Chaine(scratch.PathOf("copy.xml")),
+            [](EInetOStream* file) { return std::make_unique<HideDigits>(file); });
+        EXPECT_EQ(ReadAll(copy), "<a>12</a><b>3</b>");
+        EXPECT_EQ(scratch.Read("copy.xml"), "<a>##</a><b>#</b>");
+    }
+    EXPECT_EQ(scratch.Read("copy.xml"), "<a>##</a><b>#</b>[end]");
+
+    ScriptedSource unfiltered({"<a>1</a>"});
+    {
+        EInetFileDebugFIStream copy(&unfiltered, Chaine(scratch.PathOf("plain.xml")),
+                                    [](EInetOStream* /*file*/) { return nullptr; });
+        EXPECT_EQ(ReadAll(copy), "<a>1</a>");
+    }
+    EXPECT_EQ(scratch.Read("plain.xml"), "<a>1</a>");
+}
+
+TEST(InetFileDebugFIStream, AFailingCopyFailsTheRead) {
+    support::ScratchFolder scratch;
+    {
+        // The file is closed under the filter, so that writing it fails.
+        ScriptedSource source({"<a/>"});
+        EInetFileDebugFIStream copy(&source, Chaine(scratch.PathOf("closed.xml")),
+                                    [](EInetOStream* file) {
+                                        file->Finish();
+                                        return std::make_unique<HideDigits>(file);
+                                    });
+        EXPECT_THROW(copy.Fill(), EInetFileStreamException);
+    }
+    ScriptedSource source({"<a/>"});
+    EInetFileDebugFIStream copy(
+        &source, Chaine(scratch.PathOf("refused.xml")), [](EInetOStream* file) {
+            return std::make_unique<HideDigits>(file, HideDigits::Writes::Refused);
+        });
+    EXPECT_EQ(RaisedCode([&] { copy.Fill(); }), CodeOf(Message::InetWriteFailed));
 }
 
 // ---- Decoding
