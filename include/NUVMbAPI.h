@@ -10,7 +10,9 @@
  * Results differ by family, and each function says which it gives:
  *   - a function that creates something returns its handle, or null (0) on failure;
  *   - the catalogue and file actions return NMA_SUCCEEDED (0) or NMA_FAILED (1);
- *   - the functions that fill or check something return 1 on success and 0 on failure.
+ *   - the functions that fill or check something return 1 on success and 0 on failure;
+ *   - the order readers return NMA_RECORD_DELIVERED (0), NMA_RECORD_NONE_LEFT (-1) or
+ *     NMA_RECORD_FAILED (1).
  * A failure inside an API context keeps its code and text as the context's last error
  * (GetLastNMAErrorCode, GetLastNMAErrorMsg) until the next failure; a success does not clear
  * it. A null handle is refused with the function's failure value and records nothing.
@@ -54,6 +56,8 @@ typedef struct NMAContext NMAContext;   /* an API context: InitNUVMbAPI, ExitNUV
 typedef struct NMAConfig NMAConfig;     /* a catalogue upload: NMAConfigBegin, NMAConfigCancel */
 typedef unsigned int NMAImageHandle;    /* a picture, 0 for none: NMAImageCreateFromFile,
                                            NMAImageFree */
+typedef struct NMADownload NMADownload; /* an order download: NMAOrderBeginDownload,
+                                           NMAOrderEndDownload */
 
 /* The language of the texts that the shop sends and receives. */
 typedef unsigned short MibLangID;
@@ -101,6 +105,10 @@ typedef NMABool(NMA_CALL* MibProgressCallback)(unsigned int step, unsigned int d
 #define NMA_SUCCEEDED 0
 #define NMA_FAILED 1
 
+#define NMA_RECORD_DELIVERED 0
+#define NMA_RECORD_NONE_LEFT (-1)
+#define NMA_RECORD_FAILED 1
+
 /* GetLastNMAErrorCode. Each code has a text in French, Spanish and German. */
 #define NMA_ERROR_NONE 0
 #define NMA_ERROR_SYSTEM (-1) /* a Windows or archiver error: the text says which */
@@ -112,6 +120,7 @@ typedef NMABool(NMA_CALL* MibProgressCallback)(unsigned int step, unsigned int d
 #define NMA_ERROR_BAD_VERSION 28171    /* the answer's version is not 1 */
 #define NMA_ERROR_SITE 28172           /* the site refused; its messages follow the text */
 #define NMA_ERROR_INTERNAL 28173
+#define NMA_ERROR_BAD_INTERFACE_VERSION 28174 /* a record structure's byte count is 0 or too big */
 #define NMA_ERROR_BAD_PARAMETERS 28175
 #define NMA_ERROR_NO_SERVER 28176      /* no upload host that the library can use */
 #define NMA_ERROR_SITE_UNAVAILABLE 28177
@@ -653,6 +662,58 @@ typedef struct NMASiteInfos {
 } NMASiteInfos;
 
 #pragma pack(pop)
+
+/* Reading the orders. A download is begun, then its orders are read one by one:
+
+       NMADownload* download = NMAOrderBeginDownload(context, "2026-12-01", "", 0);
+       order.byteCount = sizeof order;
+       while (NMAOrderGetNextOrder(download, &order) == NMA_RECORD_DELIVERED) {
+           ... NMAOrderGetNextVarPerso until NMA_RECORD_NONE_LEFT: the order's variables;
+           ... NMAOrderGetNextLine until NMA_RECORD_NONE_LEFT, and after each line
+               NMAOrderGetNextVarPerso for that line's variables;
+       }
+       NMAOrderEndDownload(download);
+
+   NMA_RECORD_NONE_LEFT from NMAOrderGetNextOrder means that the whole answer was read and every
+   order delivered; NMA_RECORD_FAILED means that the answer could not be read to its end, or
+   that the shop reported errors, and the last error says why. Orders delivered before a failure
+   are whole. A call that does not deliver a record leaves the caller's whole structure zeroed,
+   its byte count included, so the count must be set again before every call. The handle stays
+   valid after a failure and must still be ended, before its API context is. */
+
+/* Bit 0 of a download's flags: the addresses of the orders carry the countries' two-letter codes
+   rather than their names. */
+#define NMA_ORDERS_COUNTRY_CODES 0x1
+
+/* Sends the orders request for the orders taken between the two dates and reads its answer's
+   head. A date is a text in any common form ("2026-12-31", "31/12/2026 18:00"); null or empty
+   means no bound, and a text that cannot be read also means no bound. With a file URL as the
+   interface URL the file is read instead; in handheld mode, "orders.xml" of the device's
+   folder. Null on failure. Progress: MIB_STEP_REQUEST_STARTS, then MIB_STEP_RECEIVING_ORDERS
+   while the answer comes in (also during the calls below), and MIB_STEP_ENDED twice at the
+   end. */
+NMADownload* NMA_CALL NMAOrderBeginDownload(NMAContext* context, const char* dateFrom,
+                                            const char* dateTo, unsigned int flags);
+/* The same for an orders document in a file; an empty file name behaves as
+   NMAOrderBeginDownload. */
+NMADownload* NMA_CALL NMAOrderBeginReadFile(NMAContext* context, const char* file,
+                                            const char* dateFrom, const char* dateTo,
+                                            unsigned int flags);
+/* The next order. NMA_ERROR_BAD_INTERFACE_VERSION for a null structure or a byte count of 0 or
+   above sizeof(NMAOrder); a smaller count gets that many bytes of the order. */
+int NMA_CALL NMAOrderGetNextOrder(NMADownload* download, NMAOrder* order);
+/* The next line of the order last delivered: NMA_RECORD_NONE_LEFT after its last line. */
+int NMA_CALL NMAOrderGetNextLine(NMADownload* download, NMAOrderLine* line);
+/* The next variable of the order last delivered, until its first line has been read; then the
+   next variable of the line last delivered. */
+int NMA_CALL NMAOrderGetNextVarPerso(NMADownload* download, NMAVarPerso* variable);
+/* What the answer tells of the site: NMA_SUCCEEDED or NMA_FAILED. Only the bytes that the byte
+   count covers are written; a count of 0 or above sizeof(NMASiteInfos) is refused with
+   NMA_ERROR_BAD_INTERFACE_VERSION. */
+int NMA_CALL NMAOrderGetSiteInfos(NMADownload* download, NMASiteInfos* infos);
+/* Ends a download and frees its handle; the two are the same. */
+void NMA_CALL NMAOrderEndDownload(NMADownload* download);
+void NMA_CALL NMAOrderEndReadFile(NMADownload* download);
 
 #ifdef __cplusplus
 }

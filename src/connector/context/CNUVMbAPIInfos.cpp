@@ -153,6 +153,11 @@ CMibSite CNUVMbAPIInfos::GetSite() const {
     return {FieldText(params_.siteName), FieldText(params_.sitePassword)};
 }
 
+int32_t ReadSettingNumber(const char* name, int32_t byDefault) {
+    const ERegistryKey settings(kSettingsKey, RegistryRootCode::kMachineCompany);
+    return settings.GetValue(name).ReadNumber(byDefault);
+}
+
 Chaine GetHandheldFolder() {
     const Chaine briefcase = EActiveSyncDevice().GetBriefcasePath();
     return briefcase.IsEmpty() ? briefcase : briefcase.CombinePath(kHandheldSubfolder);

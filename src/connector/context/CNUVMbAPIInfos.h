@@ -78,6 +78,9 @@ private:
     FSortedMap<MibImageType, CSize> imageBoxes_;
 };
 
+// The number `name` of the library's settings key, or `byDefault` when it has none.
+int32_t ReadSettingNumber(const char* name, int32_t byDefault);
+
 // The handheld device's synchronised folder with the subfolder "NUV"; empty when no device gives
 // a folder.
 Chaine GetHandheldFolder();

@@ -33,32 +33,12 @@ constexpr uint32_t kAnswerCharset = CodeOf(Charset::Undecided);
 // The piece in which an archive is copied.
 constexpr size_t kCopyRun = 64 * 1024;
 
-// A URL that names nothing: no backup is configured. The port alone does not make one.
-bool HasNoText(const EInetURL& url) {
-    Chaine part;
-    return url.GetScheme(part, EInetURL::Guess::No).IsEmpty() && url.GetHost(part).IsEmpty() &&
-           url.GetUser(part).IsEmpty() && url.GetPassword(part).IsEmpty() &&
-           url.GetPath(part).IsEmpty() && url.GetQuery(part).IsEmpty() &&
-           url.GetFragment(part).IsEmpty();
-}
-
 // The failure that an upload host's error code stands for.
 Message MessageOfUploadError(uint32_t code) {
     switch (code) {
         case CMibHTTPUploadResponse::kArchiveTooBig: return Message::SiteArchiveTooBig;
         case CMibHTTPUploadResponse::kServerWriteError: return Message::SiteServerWriteError;
         default: return Message::SiteInternalError;
-    }
-}
-
-// Sends an XML request on a client that is open for it, and checks the answer's status.
-void Send(CMibHTTPClient& client, const CMibRequest& request) {
-    client.SendRequest(request);
-    const int32_t status = client.GetResponseReader()->GetStatus();
-    constexpr int32_t kFirstSuccess = 200;
-    constexpr int32_t kFirstAfterSuccess = 300;
-    if (status < kFirstSuccess || status >= kFirstAfterSuccess) {
-        throw EInetHTTPStatusException(status);
     }
 }
 
@@ -145,16 +125,8 @@ uint32_t CMibFileUploadEngine::Upload() {
 void CMibFileUploadEngine::RequestHosts(CMibHTTPClient& client) {
     if (!hosts_.IsEmpty()) return;
     const CMibGetFTPRequest request(context_.GetSite(), context_.GetLanguage(), userCount_);
-    try {
-        SendXMLRequest(client, request, context_.GetInterfaceURL());
-    } catch (const EInetException&) {
-        if (HasNoText(context_.GetBackupURL())) throw;
-        try {
-            SendXMLRequest(client, request, context_.GetInterfaceURL());
-        } catch (const EInetException&) {
-            SendXMLRequest(client, request, context_.GetBackupURL());
-        }
-    }
+    SendWithBackup(context_.GetInterfaceURL(), context_.GetBackupURL(),
+                   [&](const EInetURL& url) { SendXMLRequest(client, request, url); });
 
     CMibResponse response;
     auto body = client.GetResponse(Success::Required);
@@ -170,7 +142,7 @@ void CMibFileUploadEngine::SendXMLRequest(CMibHTTPClient& client, const CMibRequ
                                           const EInetURL& url) {
     client.Open(CMibHTTPClient::kGetHost, url, EHTTPSendRequest::MethodGet, Reuse::KeepAll);
     client.SetProgress(ProgressMode::None, MIB_STEP_ENDED);
-    Send(client, request);
+    client.Exchange(request);
     url_ = url;
 }
 
@@ -212,7 +184,7 @@ uint32_t CMibFileUploadEngine::EndUpload(uint32_t hostIdPlusOne) {
         CMibUploadRequest request(context_.GetSite(), context_.GetLanguage());
         request.AddFile(host, zipPath_, Chaine());
         request.AddReport(context_.GetReportEmail());
-        Send(client, request);
+        client.Exchange(request);
 
         CMibResponse response;
         auto body = client.GetResponse(Success::Required);

@@ -3,6 +3,7 @@
 #include "connector/context/CNUVMbAPIInfos.h"
 #include "connector/service/CMibMaskSecretsOStream.h"
 #include "connector/service/CMibRequest.h"
+#include "inet/http/EHTTPReadResponse.h"
 #include "inet/mime/EHTTPHeader.h"
 #include "inet/streams/Charset.h"
 #include "inet/streams/EInetOStream.h"
@@ -17,8 +18,18 @@ bool KeepsHeader(EHTTPSendRequest::Reuse reuse) {
 }
 
 constexpr uint32_t kFullPercent = 100;
+constexpr int32_t kFirstSuccess = 200;
+constexpr int32_t kFirstAfterSuccess = 300;
 
 }  // namespace
+
+bool HasBackupURL(const EInetURL& backup) {
+    Chaine part;
+    return !backup.GetScheme(part, EInetURL::Guess::No).IsEmpty() ||
+           !backup.GetHost(part).IsEmpty() || !backup.GetUser(part).IsEmpty() ||
+           !backup.GetPassword(part).IsEmpty() || !backup.GetPath(part).IsEmpty() ||
+           !backup.GetQuery(part).IsEmpty() || !backup.GetFragment(part).IsEmpty();
+}
 
 CMibHTTPClient::CMibHTTPClient(CNUVMbAPIInfos& context, const Chaine& requestName,
                                const EInetURL& url, const Chaine& method)
@@ -64,6 +75,14 @@ void CMibHTTPClient::SendRequest(const CMibRequest& request) {
         request.Write(body.get());
         EndRequest(std::move(body));
     } while (CheckAuthentication());
+}
+
+void CMibHTTPClient::Exchange(const CMibRequest& request) {
+    SendRequest(request);
+    const int32_t status = GetResponseReader()->GetStatus();
+    if (status < kFirstSuccess || status >= kFirstAfterSuccess) {
+        throw EInetHTTPStatusException(status);
+    }
 }
 
 void CMibHTTPClient::OnProgress(HTTPPhase /*phase*/, uint64_t /*done*/, uint64_t /*total*/) {}

@@ -4,12 +4,36 @@
 #include <cstdint>
 
 #include "Corvane/text/Chaine.h"
+#include "inet/EInetException.h"
 #include "inet/EInetURL.h"
 #include "inet/http/EHTTPClient.h"
 #include "inet/http/EHTTPSendRequest.h"
 
 class CMibRequest;
 class CNUVMbAPIInfos;
+
+// Whether a backup URL is configured: a URL with some text besides its port.
+bool HasBackupURL(const EInetURL& backup);
+
+// Runs `send` with `main`. When that fails and `backup` is configured, `send` runs once more with
+// `main` and, failing again, with `backup`, whose failure passes; without a backup the first
+// failure passes. Returns the URL that answered.
+template <class Send>
+const EInetURL& SendWithBackup(const EInetURL& main, const EInetURL& backup, Send&& send) {
+    try {
+        send(main);
+        return main;
+    } catch (const EInetException&) {
+        if (!HasBackupURL(backup)) throw;
+    }
+    try {
+        send(main);
+        return main;
+    } catch (const EInetException&) {  // NOLINT(bugprone-empty-catch): the backup's turn
+    }
+    send(backup);
+    return backup;
+}
 
 // An HTTP client through the context's proxy that names the host program in its requests, copies
 // the traffic of each request into the context's carbon-copy folder (when it has one) without the
@@ -56,6 +80,9 @@ public:
     // again for each authentication exchange that the answer starts; the answer's head has then
     // been read. Raises what the exchange raises.
     void SendRequest(const CMibRequest& request);
+    // SendRequest, then requires an answer in the 200s: else throws EInetHTTPStatusException
+    // with the answer's status.
+    void Exchange(const CMibRequest& request);
 
     const Chaine& GetRequestName() const { return requestName_; }
     ProgressMode GetProgressMode() const { return progressMode_; }

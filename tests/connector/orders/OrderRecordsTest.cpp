@@ -11,85 +11,30 @@
 #include "NUVMbAPI.h"
 #include "connector/orders/CMibOrder.h"
 #include "connector/orders/CMibOrders.h"
+#include "connector/orders/CMibReadOrders.h"
 #include "inet/streams/Charset.h"
 #include "inet/streams/EInetChaineIStream.h"
-#include "xml/EXMLMapElement.h"
-#include "xml/EXMLParser.h"
 
 namespace {
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
-constexpr uint32_t kMapFlags = 0;
 
-// Reads an orders document as the download does: a map filter per template, each filling a
-// target to which the records are bound, one order at a time.
+// The orders reader over a document without the service's envelope.
 class OrderReader {
 public:
     OrderReader(const std::string& document, bool countryNames)
         : in_(Chaine(kDeclaration + document)),
-          parser_(&in_, CodeOf(Charset::Undecided)),
-          countryNames_(countryNames) {
-        headerTarget_.SetName("orders");
-        header_.Bind(headerTarget_);
-        for (EXMLMapElement* filter :
-             {&headerFilter_, &orderFilter_, &itemFilter_, &orderVarFilter_, &lineVarFilter_}) {
-            parser_.AddFilter(filter);
-        }
-    }
+          reader_(&in_, Chaine(), countryNames ? 1 : 0, CodeOf(Charset::Undecided)) {}
 
     // The next order into `order`: false when the document has no more.
-    bool Next() {
-        order.Clear();
-        order.Bind(orderTarget_, countryNames_);
-        order.GetVarPersos().BindVariable(orderVarTarget_);
-        AddLine();
-        EXMLParserFilter* fired = nullptr;
-        while ((fired = parser_.ParseNext()) != nullptr && fired != &orderFilter_) {
-            if (fired == &itemFilter_) {
-                Line().FixUp(itemTarget_);
-                AddLine();
-            } else if (fired == &orderVarFilter_) {
-                order.GetVarPersos().Add();
-            } else if (fired == &lineVarFilter_) {
-                Line().GetVarPersos().Add();
-            }
-        }
-        // The line bound for an item that never came.
-        Line().FixUp(itemTarget_);
-        order.GetLines().Remove(order.GetLines().Count() - 1);
-        order.FixUp(orderTarget_);
-        return fired == &orderFilter_;
-    }
-
-    const CMibOrders& Header() const { return header_; }
+    bool Next() { return reader_.ReadOrder(order); }
+    const CMibOrders& Header() { return reader_.ReadHeader(); }
 
     CMibOrder order;
 
 private:
-    CMibItem& Line() { return order.GetLines().GetLast(); }
-
-    void AddLine() {
-        order.GetLines().Add(CMibItem());
-        Line().Bind(itemTarget_);
-        Line().GetVarPersos().BindVariable(lineVarTarget_);
-    }
-
     EInetChaineIStream in_;
-    EXMLParser parser_;
-    bool countryNames_;
-    CMibOrders header_;
-    EXMLElement headerTarget_;
-    EXMLElement orderTarget_{"order"};
-    EXMLElement itemTarget_{"item"};
-    EXMLElement orderVarTarget_{"varperso"};
-    EXMLElement lineVarTarget_{"varperso"};
-    EXMLMapElement headerFilter_{"<orders>", &headerTarget_, kMapFlags};
-    EXMLMapElement orderFilter_{"<orders><order>", &orderTarget_, kMapFlags};
-    EXMLMapElement itemFilter_{"<orders><order><items><item>", &itemTarget_, kMapFlags};
-    EXMLMapElement orderVarFilter_{"<orders><order><nuvvarpersos><varperso>", &orderVarTarget_,
-                                   kMapFlags};
-    EXMLMapElement lineVarFilter_{"<orders><order><items><item><nuvvarpersos><varperso>",
-                                  &lineVarTarget_, kMapFlags};
+    CMibReadOrders reader_;
 };
 
 // The host's structures, zeroed with their byte count set, read back at byte offsets.
@@ -342,9 +287,10 @@ TEST(OrderRecords, TheWholeQuantityIsCutTowardZeroAndHeldToTheField) {
           Case{"1e12", std::numeric_limits<int32_t>::max(), 1e12},
           Case{"-1e12", std::numeric_limits<int32_t>::min(), -1e12}}) {
         SCOPED_TRACE(c.quantity);
-        OrderReader reader(std::string("<orders><order id=\"1\"><items><item><quantity>") +
-                               c.quantity + "</quantity></item></items></order></orders>",
-                           false);
+        OrderReader reader(
+            std::string("<orders version=\"1\"><order id=\"1\"><items><item><quantity>") +
+                c.quantity + "</quantity></item></items></order></orders>",
+            false);
         ASSERT_TRUE(reader.Next());
         const HostBlock<NMAOrderLine> line = LineOf(reader.order, 0);
         EXPECT_EQ(line.At<int32_t>(191), c.whole);
@@ -353,7 +299,7 @@ TEST(OrderRecords, TheWholeQuantityIsCutTowardZeroAndHeldToTheField) {
 }
 
 TEST(OrderRecords, EveryVariableIsKeptOncePerNameInTheOrderOfTheNames) {
-    OrderReader reader(R"(<orders><order id="1"><nuvvarpersos>
+    OrderReader reader(R"(<orders version="1"><order id="1"><nuvvarpersos>
         <varperso name="b" value="2"/><varperso name="A" value="1"/>
         <varperso name="Colour" value="red"/><varperso name="COLOUR" value="blue"/>
       </nuvvarpersos><items>
@@ -380,7 +326,7 @@ TEST(OrderRecords, NothingOfOneOrderShowsInTheNext) {
     const HostBlock<NMAOrder> host = CopyOf(reader.order);
 
     // The same order read alone, by a record that never held another.
-    OrderReader alone("<orders>" + second + "</orders>", false);
+    OrderReader alone("<orders version=\"1\">" + second + "</orders>", false);
     ASSERT_TRUE(alone.Next());
     const HostBlock<NMAOrder> fresh = CopyOf(alone.order);
     EXPECT_EQ(std::memcmp(host.Bytes(), fresh.Bytes(), sizeof(NMAOrder)), 0);
@@ -400,8 +346,8 @@ TEST(OrderRecords, NothingOfOneOrderShowsInTheNext) {
 
 TEST(OrderRecords, TextsAreCutToTheirFieldsAndTheIdIsReadAsANumber) {
     const std::string instructions(5000, 'x');
-    OrderReader reader(R"(<orders><order id=" 42 "><specialinstructions>)" + instructions +
-                           "</specialinstructions></order></orders>",
+    OrderReader reader(R"(<orders version="1"><order id=" 42 "><specialinstructions>)" +
+                           instructions + "</specialinstructions></order></orders>",
                        false);
     ASSERT_TRUE(reader.Next());
     const HostBlock<NMAOrder> host = CopyOf(reader.order);
