@@ -25,6 +25,14 @@ std::vector<TestRegistry::Value> RegistryValues(const Settings& settings) {
     add("InterfaceURL", settings.interfaceURL);
     add("InterfaceURLBackup", settings.backupURL);
     add("CarbonDir", settings.carbonDir);
+    if (settings.dumpOrders) {
+        // A DWORD, little-endian as both builds store it.
+        const uint32_t number = *settings.dumpOrders;
+        const platform::RegistryData data{
+            platform::RegistryData::Type::Number,
+            std::string(reinterpret_cast<const char*>(&number), sizeof number)};
+        values.push_back({platform::RegistryRoot::LocalMachine, kSettingsKey, "DumpOrders", data});
+    }
     return values;
 }
 
@@ -49,10 +57,11 @@ Host::~Host() {
     ExitNUVMbAPI(context_);
 }
 
-NMABool NMA_CALL Host::OnProgress(unsigned step, unsigned /*doneLow*/, unsigned /*doneHigh*/,
-                                  unsigned /*totalLow*/, unsigned /*totalHigh*/,
+NMABool NMA_CALL Host::OnProgress(unsigned step, unsigned doneLow, unsigned /*doneHigh*/,
+                                  unsigned totalLow, unsigned /*totalHigh*/,
                                   NMAUIntPtr callerValue) {
     Host& self = *reinterpret_cast<Host*>(callerValue);
+    self.calls_.push_back({step, doneLow, totalLow});
     if (self.steps_.empty() || self.steps_.back() != step) self.steps_.push_back(step);
     return self.cancelAt_ != step;
 }

@@ -3,6 +3,7 @@
 // progress callback saw.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ struct Settings {
     std::optional<std::string> interfaceURL;
     std::optional<std::string> backupURL;
     std::optional<std::string> carbonDir;
+    // "DumpOrders": not 0 copies each orders answer into the temporary folder.
+    std::optional<uint32_t> dumpOrders;
     MibSiteKind siteKind = MIB_SITE_SHOP;
 };
 
@@ -40,6 +43,13 @@ public:
 
     // The steps that the callback was called with, in order, each once in a row.
     const std::vector<unsigned>& Steps() const { return steps_; }
+    // Every call of the callback, in order.
+    struct Progress {
+        unsigned step;
+        unsigned done;
+        unsigned total;
+    };
+    const std::vector<Progress>& Calls() const { return calls_; }
     // From now on the callback answers 0 at `step`.
     void CancelAt(unsigned step) { cancelAt_ = step; }
 
@@ -51,6 +61,7 @@ private:
     std::unique_ptr<TestRegistry> registry_;
     NMAContext* context_ = nullptr;
     std::vector<unsigned> steps_;
+    std::vector<Progress> calls_;
     std::optional<unsigned> cancelAt_;
 };
 
