@@ -120,7 +120,7 @@ typedef NMABool(NMA_CALL* MibProgressCallback)(unsigned int step, unsigned int d
 #define NMA_ERROR_BAD_VERSION 28171    /* the answer's version is not 1 */
 #define NMA_ERROR_SITE 28172           /* the site refused; its messages follow the text */
 #define NMA_ERROR_INTERNAL 28173
-#define NMA_ERROR_BAD_INTERFACE_VERSION 28174 /* a record structure's byte count is 0 or too big */
+#define NMA_ERROR_BAD_INTERFACE_VERSION 28174 /* an order structure's byte count is 0 or too big */
 #define NMA_ERROR_BAD_PARAMETERS 28175
 #define NMA_ERROR_NO_SERVER 28176      /* no upload host that the library can use */
 #define NMA_ERROR_SITE_UNAVAILABLE 28177
@@ -694,8 +694,8 @@ typedef struct NMASiteInfos {
    end. */
 NMADownload* NMA_CALL NMAOrderBeginDownload(NMAContext* context, const char* dateFrom,
                                             const char* dateTo, unsigned int flags);
-/* The same for an orders document in a file; an empty file name behaves as
-   NMAOrderBeginDownload. */
+/* The same for an orders document in a file. An empty file name reads the file of a file URL,
+   else downloads from the shop: it never looks in the handheld's folder. */
 NMADownload* NMA_CALL NMAOrderBeginReadFile(NMAContext* context, const char* file,
                                             const char* dateFrom, const char* dateTo,
                                             unsigned int flags);
