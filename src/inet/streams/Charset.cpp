@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -10,13 +10,18 @@
 
 namespace {
 
+// The most names that one character set is read by.
+constexpr size_t kMostNames = 7;
+
+// The names are held in place: a list of them would point to an array that not every compiler
+// keeps alive beyond the initialisation of the table.
 struct CharsetNames {
     Charset code;
     std::string_view written;
-    std::initializer_list<std::string_view> read;
+    std::array<std::string_view, kMostNames> read;  // The unused places are empty.
 };
 
-const std::array kNames = {
+constexpr std::array kNames = {
     CharsetNames{Charset::Utf8, "UTF-8", {"UTF-8", "UNICODE-1-1-UTF-8"}},
     CharsetNames{Charset::Utf16BigEndian, "UTF-16", {"UTF-16BE"}},
     CharsetNames{Charset::Utf16LittleEndian, "UTF-16", {"UTF-16", "UTF-16LE"}},
@@ -47,6 +52,7 @@ Chaine GetCharsetName(Charset code) {
 Charset GetCharsetCode(const Chaine& name) {
     if (name.IsEmpty()) return Charset::Undecided;
     for (const auto& [code, written, read] : kNames) {
+        // An empty place never matches, since the name is not empty.
         if (std::ranges::any_of(read,
                                 [&](std::string_view one) { return name.EqualsNoCase(one); })) {
             return code;
