@@ -49,6 +49,8 @@ enum class Layout {
 };
 
 std::optional<Layout> LayoutOf(const Header& header) {
+    // Lines without a plane need no byte, and would make a picture of any size out of nothing.
+    if (header.planes == 0) return std::nullopt;
     if (header.bits == 1 && header.planes == 1) return Layout::BlackAndWhite;
     if (header.bits * header.planes <= 4) return Layout::HeaderPalette;
     if (header.bits == 8 && header.planes == 1) return Layout::TrailingPalette;

@@ -129,7 +129,9 @@ bool IsWholePhotoshop(Bytes file) {
     const uint64_t width = reader.U32Be();
     const uint64_t depth = reader.U16Be();
     reader.Skip(sizeof(uint16_t));  // colour mode
-    if (!IsAllowedSize(width, height) || channels > kLargestPhotoshopChannels ||
+    // A file without a channel has no pixel to read, and the library would make up a white
+    // picture of whatever size the header claims.
+    if (!IsAllowedSize(width, height) || channels == 0 || channels > kLargestPhotoshopChannels ||
         depth > kLargestPhotoshopDepth) {
         return false;
     }

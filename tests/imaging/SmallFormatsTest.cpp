@@ -235,11 +235,14 @@ TEST(Pcx, RefusesDamagedFiles) {
     backwards[8] = 0;  // the right edge left of the left one
     std::vector<uint8_t> twoPlanesOf8 = EncodePcx({8, 3, DirectPlane, {}, {}});
     twoPlanesOf8[65] = 2;
+    std::vector<uint8_t> noPlane = EncodePcx({1, 4, IndexPlane<16, 1>, kPalette, {}});
+    noPlane[65] = 0;  // lines of no byte, which no run is needed for
     ExpectRefusedCheaply(noPalette, "no palette");
     ExpectRefusedCheaply(huge, "huge");
     ExpectRefusedCheaply(shortLines, "short lines");
     ExpectRefusedCheaply(backwards, "backwards");
     ExpectRefusedCheaply(twoPlanesOf8, "two planes of 8 bits");
+    ExpectRefusedCheaply(noPlane, "no plane");
 
     test::ExpectEveryCutRefused(EncodePcx({8, 1, IndexPlane<16, 8>, {}, kPalette}), Decodes);
     test::ExpectEveryCutRefused(EncodePcx({8, 4, DirectPlane, {}, {}}), Decodes);
@@ -318,6 +321,10 @@ TEST(TargaAndPhotoshop, RefuseWhatIsCutOrTooLarge) {
     std::vector<uint8_t> wider = Photoshop(true);
     wider[19] = 0x10;  // rows that unpack to 2 bytes, in a picture 1048578 wide
     ExpectRefusedCheaply(wider, "Photoshop rows shorter than the picture");
+    // Without a channel there is no pixel, however large the picture claims to be.
+    std::vector<uint8_t> noChannel = Photoshop(false);
+    noChannel[13] = 0;
+    ExpectRefusedCheaply(noChannel, "Photoshop without a channel");
     ExpectRefusedCheaply(hugePhotoshop, "Photoshop above the largest");
 
     // A Targa header must look like one: it has no signature.
