@@ -1,0 +1,13 @@
+# nuv_add_version_resource(<target> <description>)
+# Gives a Windows module the version block of the project's version; elsewhere does nothing.
+function(nuv_add_version_resource target description)
+    if(NOT WIN32)
+        return()
+    endif()
+    set(nuv_target ${target})
+    set(nuv_file_name ${target}.dll)
+    set(nuv_description ${description})
+    set(resource ${CMAKE_CURRENT_BINARY_DIR}/${target}Version.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.rc.in ${resource} @ONLY)
+    target_sources(${target} PRIVATE ${resource})
+endfunction()
