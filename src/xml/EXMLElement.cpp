@@ -15,23 +15,39 @@ EXMLElement::~EXMLElement() {
     // are taken out one by one, each child's own table first, so that every element is destroyed
     // childless. Tables that a copy shares only lose a share.
     if (children_.IsEmpty() || !children_.GetBlock()->IsUnique()) return;
-    PTableau<PTableau<EXMLElement>> dying;
-    dying.Add(std::move(children_));
-    while (!dying.IsEmpty()) {
-        PTableau<EXMLElement> children = std::move(dying.GetLast());
-        dying.Remove(dying.Count() - 1);
-        for (uint32_t i = 0; i < children.Count(); ++i) {
-            PTableau<EXMLElement>& grandchildren = children.GetAt(i).children_;
-            if (!grandchildren.IsEmpty() && grandchildren.GetBlock()->IsUnique()) {
-                dying.Add(std::move(grandchildren));
+    try {
+        PTableau<PTableau<EXMLElement>> dying;
+        dying.Add(std::move(children_));
+        while (!dying.IsEmpty()) {
+            PTableau<EXMLElement> children = std::move(dying.GetLast());
+            dying.Remove(dying.Count() - 1);
+            for (uint32_t i = 0; i < children.Count(); ++i) {
+                PTableau<EXMLElement>& grandchildren = children.GetAt(i).children_;
+                if (!grandchildren.IsEmpty() && grandchildren.GetBlock()->IsUnique()) {
+                    dying.Add(std::move(grandchildren));
+                }
             }
         }
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the tables left go down recursively instead
+        // Out of memory for the table of tables: whatever it did not take is destroyed by the
+        // tables' own destructors.
     }
 }
 
 EXMLElement& EXMLElement::AddChild(const Chaine& name) {
-    const uint32_t position = children_.Add(EXMLElement(name));
-    index_.GetOrAdd(name).Add(position);
+    // The name's positions are made aside, so that a refused allocation never leaves a child out
+    // of the index, nor a name in it without a child.
+    const uint32_t position = children_.Count();
+    Positions positions;
+    if (const Positions* known = index_.Lookup(name)) positions = *known;
+    positions.Add(position);
+    children_.Add(EXMLElement(name));
+    try {
+        index_.GetOrAdd(name) = std::move(positions);
+    } catch (...) {
+        children_.Remove(position);
+        throw;
+    }
     return children_.GetAt(position);
 }
 
@@ -62,21 +78,28 @@ const EXMLElement& EXMLElement::FindChild(const Chaine& name, int32_t index) con
 EXMLElement& EXMLElement::RemoveChild(const Chaine& name, uint32_t index) {
     const int entry = index_.IndexOf(name);
     if (entry == kNotFound) return *this;
-    Positions& positions = index_.GetAt(entry).value;
-    const uint32_t last = positions.Count() - 1;
+    const Positions& found = index_[entry].value;
+    const uint32_t last = found.Count() - 1;
     if (index != static_cast<uint32_t>(kLast) && index > last) return *this;
-
     const uint32_t at = index == static_cast<uint32_t>(kLast) ? last : index;
-    const uint32_t removed = positions[at];
+    const uint32_t removed = found[at];
+
+    // Both tables are changed in copies, which every write may have to unshare, and then put in
+    // place: a refused allocation leaves the element as it was, its index true to its children.
+    FDictionnary<Positions> newIndex = index_;
+    Positions& positions = newIndex.GetAt(entry).value;
     positions.Remove(at);
-    if (positions.IsEmpty()) index_.Remove(entry);
-    for (uint32_t i = 0; i < index_.Count(); ++i) {
-        Positions& namePositions = index_.GetAt(i).value;
+    if (positions.IsEmpty()) newIndex.Remove(entry);
+    for (uint32_t i = 0; i < newIndex.Count(); ++i) {
+        Positions& namePositions = newIndex.GetAt(i).value;
         for (uint32_t j = 0; j < namePositions.Count(); ++j) {
             if (namePositions[j] > removed) --namePositions.GetAt(j);
         }
     }
-    children_.Remove(removed);
+    PTableau<EXMLElement> newChildren = children_;
+    newChildren.Remove(removed);
+    index_ = std::move(newIndex);
+    children_ = std::move(newChildren);
     return *this;
 }
 

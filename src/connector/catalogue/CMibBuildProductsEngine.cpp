@@ -62,15 +62,22 @@ bool CMibBuildProductsEngine::Open() {
     } catch (const EInetException& failure) {
         return Fail(failure);
     }
-    try {
-        document_ = std::make_unique<EXMLDoc>(kRootName, stream_.get());
-        document_->GetAttribute(kGeneratorAttribute).AssignValue(EVariant(GeneratorText(context_)));
-    } catch (const EInetException& failure) {
+    // A document half made is closed by nothing: it goes at once, with its archive.
+    const auto dropDocument = [this] {
         document_.reset();
         const Chaine zipPath = stream_->GetZipPath();
         stream_.reset();
         static_cast<void>(RemoveArchive(zipPath));
+    };
+    try {
+        document_ = std::make_unique<EXMLDoc>(kRootName, stream_.get());
+        document_->GetAttribute(kGeneratorAttribute).AssignValue(EVariant(GeneratorText(context_)));
+    } catch (const EInetException& failure) {
+        dropDocument();
         return Fail(failure);
+    } catch (...) {
+        dropDocument();
+        throw;
     }
     return true;
 }
@@ -219,6 +226,11 @@ bool CMibBuildProductsEngine::Close() {
         document_.reset();
         stream_.reset();
         return Fail(failure);
+    } catch (...) {
+        // A document that failed to close cannot be closed again.
+        document_.reset();
+        stream_.reset();
+        throw;
     }
     try {
         // Packs the document and the waiting files, or reports why the archive is not whole.
@@ -227,6 +239,9 @@ bool CMibBuildProductsEngine::Close() {
     } catch (const EInetException& failure) {
         stream_.reset();
         return Fail(failure);
+    } catch (...) {
+        stream_.reset();
+        throw;
     }
     archiveComplete_ = true;
     return true;

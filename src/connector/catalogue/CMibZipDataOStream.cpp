@@ -102,26 +102,37 @@ CMibZipException::CMibZipException(int32_t result)
     : EInetStreamException(Chaine(EZipCmd::GetErrorText(result))), result_(result) {}
 
 CMibZipDataOStream::CMibZipDataOStream(const Chaine& siteName, bool keepArchive)
-    : EInetFileOStream(MakeDataPath(), DeleteOnClose::No, kUtf8Charset),
-      zipPath_(MakeZipPath(siteName)),
-      keepArchive_(keepArchive) {
-    if (platform::FindFile(zipPath_.c_str())) {
-        ThrowOnFileFailure(platform::RemoveFile(zipPath_.c_str()), zipPath_);
+    : EInetFileOStream(MakeDataPath(), DeleteOnClose::No, kUtf8Charset), keepArchive_(keepArchive) {
+    try {
+        zipPath_ = MakeZipPath(siteName);
+        if (platform::FindFile(zipPath_.c_str())) {
+            ThrowOnFileFailure(platform::RemoveFile(zipPath_.c_str()), zipPath_);
+        }
+        // No picture may take the document's name in the archive.
+        static_cast<void>(ReserveEntryName(GetPath()));
+        pending_.Set(GetPath(), kDeleteAfterPacking);
+    } catch (...) {
+        // No destructor follows a constructor that throws: the document's file goes here.
+        try {
+            Close();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): the first failure is the one that passes
+        }
+        static_cast<void>(platform::RemoveFile(GetPath().c_str()));
+        throw;
     }
-    // No picture may take the document's name in the archive.
-    static_cast<void>(ReserveEntryName(GetPath()));
-    pending_.Set(GetPath(), kDeleteAfterPacking);
 }
 
 CMibZipDataOStream::~CMibZipDataOStream() {
     try {
         Finish();
-    } catch (const EInetException&) {
-        // The owner calls Finish first when it wants to know.
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the owner calls Finish first to know
     }
-    // Packed, it is gone already; left behind by a failure, it is of no use.
-    static_cast<void>(platform::RemoveFile(GetPath().c_str()));
-    if (!keepArchive_) static_cast<void>(platform::RemoveFile(zipPath_.c_str()));
+    try {
+        // Packed, it is gone already; left behind by a failure, it is of no use.
+        static_cast<void>(platform::RemoveFile(GetPath().c_str()));
+        if (!keepArchive_) static_cast<void>(platform::RemoveFile(zipPath_.c_str()));
+    } catch (...) {  // NOLINT(bugprone-empty-catch): out of memory, left to the folder's clean-up
+    }
 }
 
 Chaine CMibZipDataOStream::ReserveEntryName(const Chaine& path) {

@@ -34,7 +34,13 @@ uint32_t ToSize(uint64_t size) {
 // ---- Document
 
 EMimeDoc::EMimeDoc(HeaderKind kind) : kind_(kind) {
-    Reset(KeepHeader::No);
+    try {
+        Reset(KeepHeader::No);
+    } catch (...) {
+        // No destructor follows a constructor that throws: the header made so far goes here.
+        RemoveParts(0);
+        throw;
+    }
 }
 
 EMimeDoc::~EMimeDoc() {
