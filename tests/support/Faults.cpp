@@ -2,19 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/Memory.h"
 
 namespace {
 
-bool watching = false;
+// The watcher is set before `watching`, and read after it.
+std::atomic<bool> watching = false;
+std::thread::id watcher;
 uint32_t allocations = 0;
 uint32_t refused = 0;
+std::atomic<int64_t> live = 0;
 std::function<bool(const std::string&)> user;
 
 void CountAllocation() {
-    if (watching && ++allocations == refused) throw std::bad_alloc();
+    if (watching && std::this_thread::get_id() == watcher && ++allocations == refused) {
+        throw std::bad_alloc();
+    }
+}
+
+void* Allocate(size_t size) noexcept {
+    void* memory = std::malloc(size != 0 ? size : 1);
+    if (memory) ++live;
+    return memory;
+}
+
+void Free(void* memory) noexcept {
+    if (memory) --live;
+    std::free(memory);
 }
 
 }  // namespace
@@ -24,6 +42,7 @@ namespace support {
 AllocationWatch::AllocationWatch(uint32_t refuseNth) {
     allocations = 0;
     refused = refuseNth;
+    watcher = std::this_thread::get_id();
     watching = true;
 }
 
@@ -33,6 +52,10 @@ AllocationWatch::~AllocationWatch() {
 
 uint32_t AllocationWatch::Count() const {
     return allocations;
+}
+
+int64_t LiveAllocations() {
+    return live;
 }
 
 ScriptedUser::ScriptedUser(std::function<bool(const std::string&)> answer) {
@@ -63,13 +86,13 @@ bool __wrap__ZN8platform8AskRetryEPKc(const char* warning) {
 
 void* operator new(size_t size) {
     CountAllocation();
-    void* memory = std::malloc(size != 0 ? size : 1);
+    void* memory = Allocate(size);
     if (!memory) throw std::bad_alloc();
     return memory;
 }
 
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size != 0 ? size : 1);
+    return Allocate(size);
 }
 
 void* operator new[](size_t size) {
@@ -77,17 +100,17 @@ void* operator new[](size_t size) {
 }
 
 void operator delete(void* memory) noexcept {
-    std::free(memory);
+    Free(memory);
 }
 
 void operator delete(void* memory, size_t /*size*/) noexcept {
-    std::free(memory);
+    Free(memory);
 }
 
 void operator delete[](void* memory) noexcept {
-    std::free(memory);
+    Free(memory);
 }
 
 void operator delete[](void* memory, size_t /*size*/) noexcept {
-    std::free(memory);
+    Free(memory);
 }

@@ -8,7 +8,8 @@
 
 namespace support {
 
-// Counts allocations while it lives, and refuses the n-th of them unless n is 0.
+// Counts the allocations of the thread that made it while it lives, and refuses the n-th of them
+// unless n is 0. Other threads, such as a scripted server's, allocate unwatched.
 class AllocationWatch {
 public:
     explicit AllocationWatch(uint32_t refuseNth = 0);
@@ -16,6 +17,9 @@ public:
 
     uint32_t Count() const;
 };
+
+// The blocks that operator new has given out, in any thread, and that are not yet deleted.
+int64_t LiveAllocations();
 
 template <class Action>
 uint32_t CountAllocations(Action action) {
