@@ -136,6 +136,8 @@ struct ScriptedServer::State {
     std::vector<std::unique_ptr<Connection>> connections;
     mutable std::string failures;
     std::atomic<bool> stopping{false};
+    // Between the listener's readiness and the accepted connection's place in `connections`.
+    bool accepting = false;  // under the lock
     std::thread acceptor;
 
     void Fail(const Connection& connection, const std::string& what) const {
@@ -313,6 +315,20 @@ struct ScriptedServer::State {
         changed.notify_all();
     }
 
+    void SetAccepting(bool now) {
+        const std::lock_guard guard(lock);
+        accepting = now;
+        changed.notify_all();
+    }
+
+    // Whether a connection waits in the listener's queue; a failed look counts as one.
+    bool Pending() const {
+        bool ready = false;
+        return platform::WaitForSocket(listener.Get(), platform::SocketEvent::Readable,
+                                       std::chrono::microseconds{0}, ready) ||
+               ready;
+    }
+
     void Accept() {
         while (!stopping) {
             bool ready = false;
@@ -321,10 +337,15 @@ struct ScriptedServer::State {
                 !ready) {
                 continue;
             }
+            SetAccepting(true);
             auto connection = std::make_unique<Connection>();
-            if (listener.Accept(connection->socket)) continue;
+            if (listener.Accept(connection->socket)) {
+                SetAccepting(false);
+                continue;
+            }
             Connection& accepted = *connection;
             const std::lock_guard guard(lock);
+            accepting = false;
             accepted.number = connections.size();
             connections.push_back(std::move(connection));
             accepted.thread = std::thread([this, &accepted] { Serve(accepted); });
@@ -383,8 +404,22 @@ std::string ScriptedServer::Received(size_t connection) const {
 }
 
 size_t ScriptedServer::Connections() const {
-    const std::lock_guard guard(state_->lock);
-    return state_->connections.size();
+    // A client that has connected and gone may still wait in the listener's queue: it is counted
+    // once the acceptor has taken it. The queue is looked at before the flag, which the acceptor
+    // raises before it takes a connection from there.
+    const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+    for (;;) {
+        const bool pending = state_->Pending();
+        std::unique_lock guard(state_->lock);
+        if ((!pending && !state_->accepting) || state_->stopping) {
+            return state_->connections.size();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            state_->failures += "a connection was not accepted in time\n";
+            return state_->connections.size();
+        }
+        state_->changed.wait_for(guard, std::chrono::milliseconds{1});
+    }
 }
 
 std::string ScriptedServer::Failures() const {

@@ -81,7 +81,7 @@ public:
     // Everything that connection n received, once its script has ended (after kStepLimit at most,
     // which is then a failure).
     std::string Received(size_t connection) const;
-    // How many connections have arrived so far.
+    // How many connections have arrived so far, each client that has connected by now among them.
     size_t Connections() const;
     // One line for each step that failed and each connection that had no script; empty when every
     // connection so far played its script as written.
