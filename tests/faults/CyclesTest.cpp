@@ -1,25 +1,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "NUVMbAPI.h"
 #include "faults/ProcessCounters.h"
-#include "platform/Environment.h"
 #include "platform/Module.h"
-#include "platform/ProcessObjects.h"
 #include "support/Scratch.h"
+#include "support/TemporaryFolder.h"
 #include "system/OrdersShop.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ElementsAreArray;
 
 constexpr int kCycles = 1000;
@@ -29,39 +25,9 @@ constexpr int kWarmUp = 100;
 // moments; a leak of a few bytes per cycle exceeds it over the cycles that are compared.
 constexpr uint64_t kHeapSlack = 4096;
 
-// The program's own temporary folder, so that the files of other programs running meanwhile do
-// not come and go in what is compared.
-class PrivateTemporaryFolder : public testing::Environment {
-public:
-    void SetUp() override {
-        path_ =
-            (fs::temp_directory_path() / ("nuv-cycles-" + std::to_string(platform::ProcessId())))
-                .string();
-        fs::create_directories(path_);
-        for (const char* name : {"TMPDIR", "TMP", "TEMP"})
-            platform::SetVariable(name, path_.c_str());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
-private:
-    std::string path_;
-};
+// The temporary folder holds only what this program leaves there.
 [[maybe_unused]] testing::Environment* const kTemporaryFolder =
-    testing::AddGlobalTestEnvironment(new PrivateTemporaryFolder);
-
-std::vector<std::string> TemporaryFiles() {
-    std::vector<std::string> names;
-    std::error_code failure;
-    for (fs::recursive_directory_iterator it(fs::temp_directory_path(), failure), end;
-         !failure && it != end; it.increment(failure)) {
-        names.push_back(it->path().string());
-    }
-    std::ranges::sort(names);
-    return names;
-}
+    testing::AddGlobalTestEnvironment(new support::PrivateTemporaryFolder("nuv-cycles-"));
 
 // The exports that a cycle uses, looked up in the loaded module.
 struct Api {
@@ -187,7 +153,7 @@ struct Moment {
 };
 
 Moment Now() {
-    return {cycles::ReadProcessCounters(), TemporaryFiles()};
+    return {cycles::ReadProcessCounters(), support::TemporaryFiles()};
 }
 
 void ExpectSame(const Moment& warm, const Moment& last) {

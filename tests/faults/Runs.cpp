@@ -1,10 +1,6 @@
 #include "faults/Runs.h"
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "support/TestRegistry.h"
@@ -12,8 +8,6 @@
 #include "system/Host.h"
 #include "system/OrdersShop.h"
 #include "system/Shop.h"
-
-namespace fs = std::filesystem;
 
 namespace faults {
 namespace {
@@ -60,68 +54,6 @@ private:
     NMAContext* context_;
     Outcome outcome_;
 };
-
-bool FillCatalogue(Run& run, NMAConfig* config, NMAImageHandle picture) {
-    NMAProduct product{};
-    product.byteCount = sizeof product;
-    Put(product.sku, "A1");
-    Put(product.name, "Chaise \"Oak\" & co");
-    Put(product.shortDescription, "Oak chair");
-    product.price[1].price = 19.99;
-    product.price[1].taxMode = 1;
-    product.imageSmall = picture;
-    for (const unsigned short field :
-         {NMA_PRODUCT_SHORT_DESCRIPTION, NMA_PRODUCT_ON_SALE, NMA_PRODUCT_QUANTITY_IN_STOCK,
-          NMA_PRODUCT_PRICE2, NMA_PRODUCT_IMAGE_SMALL}) {
-        NMAProductsSetSetField(&product, field);
-    }
-    NMAUser user{};
-    user.byteCount = sizeof user;
-    Put(user.email, "ann@example.com");
-    Put(user.firstName, "Ann");
-    Put(user.address.city, "Lyon");
-    Put(user.billAddress.country, "France");
-    user.discount = 2.5;
-    for (const unsigned short field :
-         {NMA_USER_FIRST_NAME, NMA_USER_CITY, NMA_USER_BILL_COUNTRY, NMA_USER_DISCOUNT}) {
-        NMAUsersSetSetField(&user, field);
-    }
-    NMASalesRep rep{};
-    rep.byteCount = sizeof rep;
-    Put(rep.code, "R1");
-    Put(rep.lastName, "Martin");
-    NMASalesRepsSetSetField(&rep, NMA_SALESREP_LAST_NAME);
-    NMADiscountGrid grid{};
-    grid.byteCount = sizeof grid;
-    Put(grid.code, "G1");
-    grid.column[1].lowerStep = 10;
-    grid.column[1].value[2] = 5.125;
-    NMADiscountGridsSetSetField(&grid, NMA_DISCOUNTGRID_LOWER_STEP(1));
-    NMADiscountGridsSetSetField(&grid, NMA_DISCOUNTGRID_VALUE(1, 2));
-
-    constexpr unsigned short kNoCommand = 0;
-    return run.Check(NMAProductsBegin(config, kNoCommand, kNoCommand, 0) == config,
-                     "NMAProductsBegin") &&
-           run.Check(NMAProductsAddProduct(config, &product) == NMA_SUCCEEDED,
-                     "NMAProductsAddProduct") &&
-           run.Check(NMAProductsAddDelProduct(config, "OLD1") == NMA_SUCCEEDED,
-                     "NMAProductsAddDelProduct") &&
-           run.Check(NMAProductsEnd(config) == NMA_SUCCEEDED, "NMAProductsEnd") &&
-           run.Check(NMAUsersBegin(config, NMA_USERS_COMMAND_COUNTED, kNoCommand, 1) == config,
-                     "NMAUsersBegin") &&
-           run.Check(NMAUsersAddUser(config, &user) == NMA_SUCCEEDED, "NMAUsersAddUser") &&
-           run.Check(NMAUsersEnd(config) == NMA_SUCCEEDED, "NMAUsersEnd") &&
-           run.Check(NMASalesRepsBegin(config, kNoCommand, 0) == config, "NMASalesRepsBegin") &&
-           run.Check(NMASalesRepsAddSalesRep(config, &rep) == NMA_SUCCEEDED,
-                     "NMASalesRepsAddSalesRep") &&
-           run.Check(NMADiscountGridsBegin(config, kNoCommand, 0) == config,
-                     "NMADiscountGridsBegin") &&
-           run.Check(NMADiscountGridsAddDiscountGrid(config, &grid) == NMA_SUCCEEDED,
-                     "NMADiscountGridsAddDiscountGrid") &&
-           run.Check(NMADiscountGridsAddDelDiscountGrid(config, "G0") == NMA_SUCCEEDED,
-                     "NMADiscountGridsAddDelDiscountGrid") &&
-           run.Check(NMAConfigEnd(config) == config, "NMAConfigEnd");
-}
 
 std::string Between(const std::string& text, const std::string& before, char after) {
     const size_t start = text.find(before);
@@ -192,7 +124,11 @@ Outcome Upload(NMAContext* context, const std::string& picture, const std::strin
         NMAImageCreateFromFile(context, picture.c_str(), MIB_IMAGE_SMALL, 0);
     if (run.Check(image != 0, "NMAImageCreateFromFile")) {
         NMAConfig* config = NMAConfigBegin(context, 0);
-        if (run.Check(config != nullptr, "NMAConfigBegin") && FillCatalogue(run, config, image)) {
+        const catalogue::CallCheck check = [&run](bool succeeded, const char* call) {
+            return run.Check(succeeded, call);
+        };
+        if (run.Check(config != nullptr, "NMAConfigBegin") &&
+            catalogue::Fill(config, image, check)) {
             run.Check(NMAFileUploadConfig(config, 0) == shop::kTaskId, "NMAFileUploadConfig");
             if (run.Result().Succeeded() && !kept.empty()) {
                 run.Check(NMAFileSaveConfigTo(config, kept.c_str(), 0) == NMA_SUCCEEDED,
@@ -267,21 +203,6 @@ void Download(NMAContext* context, OrdersRead& read) {
     run.Check(end == NMA_RECORD_NONE_LEFT, "NMAOrderGetNextOrder");
     NMAOrderEndDownload(download);
     read.outcome = run.Result();
-}
-
-std::vector<std::string> TemporaryFiles() {
-    std::vector<std::string> names;
-    std::error_code failure;
-    for (fs::recursive_directory_iterator it(fs::temp_directory_path(), failure), end;
-         !failure && it != end; it.increment(failure)) {
-        if (it->path().filename() == kCopies) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        names.push_back(it->path().string());
-    }
-    std::ranges::sort(names);
-    return names;
 }
 
 }  // namespace faults

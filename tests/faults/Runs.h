@@ -99,13 +99,8 @@ void Download(NMAContext* context, OrdersRead& read);
 // What a whole download reads from OrdersAnswer.
 std::vector<std::string> ExpectedOrders();
 
-// ---- What a run must leave as it found
-
-// The folder below a scratch folder that receives the copies of the traffic.
+// The folder below a scratch folder that receives the copies of the traffic, which a failed
+// write may leave out.
 inline constexpr char kCopies[] = "copies";
-
-// The names in the temporary folder (the library's and the system's), sorted; the copies of the
-// traffic, which a failed write may leave out, are not among them.
-std::vector<std::string> TemporaryFiles();
 
 }  // namespace faults

@@ -13,10 +13,6 @@ void Put(char (&field)[N], const char* text) {
     std::strncpy(field, text, N - 1);
 }
 
-void Add(NMAConfig* config, const NMAProduct& product) {
-    EXPECT_EQ(NMAProductsAddProduct(config, &product), NMA_SUCCEEDED);
-}
-
 }  // namespace
 
 std::string WriteBitmap(const support::ScratchFolder& folder) {
@@ -32,11 +28,7 @@ std::string WriteBitmap(const support::ScratchFolder& folder) {
     return folder.AddFile("dot.bmp", std::string(std::begin(kBitmap), std::end(kBitmap)));
 }
 
-NMAConfig* Build(NMAContext* context, const std::string& picturePath) {
-    NMAConfig* config = NMAConfigBegin(context, 0);
-    if (config == nullptr) return nullptr;
-
-    EXPECT_EQ(NMAProductsBegin(config, 0, 0, 0), config);
+bool Fill(NMAConfig* config, NMAImageHandle picture, const CallCheck& check) {
     NMAProduct product{};
     product.byteCount = sizeof product;
     Put(product.sku, "A1");
@@ -44,24 +36,13 @@ NMAConfig* Build(NMAContext* context, const std::string& picturePath) {
     Put(product.shortDescription, "Oak chair");
     product.price[1].price = 19.99;
     product.price[1].taxMode = 1;
-    product.quantityInStock = 0;
-    product.onSale = 0;
-    // Read through a copy: the record's fields are not aligned.
-    const NMAImageHandle picture =
-        NMAImageCreateFromFile(context, picturePath.c_str(), MIB_IMAGE_SMALL, 0);
-    EXPECT_NE(picture, 0u);
     product.imageSmall = picture;
-    for (unsigned short field :
+    // On sale and the quantity in stock are sent as they are, zero.
+    for (const unsigned short field :
          {NMA_PRODUCT_SHORT_DESCRIPTION, NMA_PRODUCT_ON_SALE, NMA_PRODUCT_QUANTITY_IN_STOCK,
           NMA_PRODUCT_PRICE2, NMA_PRODUCT_IMAGE_SMALL}) {
         NMAProductsSetSetField(&product, field);
     }
-    Add(config, product);
-    NMAImageFree(picture);
-    EXPECT_EQ(NMAProductsAddDelProduct(config, "OLD1"), NMA_SUCCEEDED);
-    EXPECT_EQ(NMAProductsEnd(config), NMA_SUCCEEDED);
-
-    EXPECT_EQ(NMAUsersBegin(config, NMA_USERS_COMMAND_COUNTED, 0, 1), config);
     NMAUser user{};
     user.byteCount = sizeof user;
     Put(user.email, "ann@example.com");
@@ -69,23 +50,15 @@ NMAConfig* Build(NMAContext* context, const std::string& picturePath) {
     Put(user.address.city, "Lyon");
     Put(user.billAddress.country, "France");
     user.discount = 2.5;
-    for (unsigned short field :
+    for (const unsigned short field :
          {NMA_USER_FIRST_NAME, NMA_USER_CITY, NMA_USER_BILL_COUNTRY, NMA_USER_DISCOUNT}) {
         NMAUsersSetSetField(&user, field);
     }
-    EXPECT_EQ(NMAUsersAddUser(config, &user), NMA_SUCCEEDED);
-    EXPECT_EQ(NMAUsersEnd(config), NMA_SUCCEEDED);
-
-    EXPECT_EQ(NMASalesRepsBegin(config, 0, 0), config);
     NMASalesRep rep{};
     rep.byteCount = sizeof rep;
     Put(rep.code, "R1");
     Put(rep.lastName, "Martin");
     NMASalesRepsSetSetField(&rep, NMA_SALESREP_LAST_NAME);
-    EXPECT_EQ(NMASalesRepsAddSalesRep(config, &rep), NMA_SUCCEEDED);
-
-    // Beginning the grids ends the sales representatives.
-    EXPECT_EQ(NMADiscountGridsBegin(config, 0, 0), config);
     NMADiscountGrid grid{};
     grid.byteCount = sizeof grid;
     Put(grid.code, "G1");
@@ -93,11 +66,43 @@ NMAConfig* Build(NMAContext* context, const std::string& picturePath) {
     grid.column[1].value[2] = 5.125;
     NMADiscountGridsSetSetField(&grid, NMA_DISCOUNTGRID_LOWER_STEP(1));
     NMADiscountGridsSetSetField(&grid, NMA_DISCOUNTGRID_VALUE(1, 2));
-    EXPECT_EQ(NMADiscountGridsAddDiscountGrid(config, &grid), NMA_SUCCEEDED);
-    EXPECT_EQ(NMADiscountGridsAddDelDiscountGrid(config, "G0"), NMA_SUCCEEDED);
 
-    // Ending the configuration ends the open list.
-    EXPECT_EQ(NMAConfigEnd(config), config);
+    constexpr unsigned short kNoCommand = 0;
+    return check(NMAProductsBegin(config, kNoCommand, kNoCommand, 0) == config,
+                 "NMAProductsBegin") &&
+           check(NMAProductsAddProduct(config, &product) == NMA_SUCCEEDED,
+                 "NMAProductsAddProduct") &&
+           check(NMAProductsAddDelProduct(config, "OLD1") == NMA_SUCCEEDED,
+                 "NMAProductsAddDelProduct") &&
+           check(NMAProductsEnd(config) == NMA_SUCCEEDED, "NMAProductsEnd") &&
+           check(NMAUsersBegin(config, NMA_USERS_COMMAND_COUNTED, kNoCommand, 1) == config,
+                 "NMAUsersBegin") &&
+           check(NMAUsersAddUser(config, &user) == NMA_SUCCEEDED, "NMAUsersAddUser") &&
+           check(NMAUsersEnd(config) == NMA_SUCCEEDED, "NMAUsersEnd") &&
+           check(NMASalesRepsBegin(config, kNoCommand, 0) == config, "NMASalesRepsBegin") &&
+           check(NMASalesRepsAddSalesRep(config, &rep) == NMA_SUCCEEDED,
+                 "NMASalesRepsAddSalesRep") &&
+           // Beginning the grids ends the sales representatives.
+           check(NMADiscountGridsBegin(config, kNoCommand, 0) == config, "NMADiscountGridsBegin") &&
+           check(NMADiscountGridsAddDiscountGrid(config, &grid) == NMA_SUCCEEDED,
+                 "NMADiscountGridsAddDiscountGrid") &&
+           check(NMADiscountGridsAddDelDiscountGrid(config, "G0") == NMA_SUCCEEDED,
+                 "NMADiscountGridsAddDelDiscountGrid") &&
+           // Ending the configuration ends the open list.
+           check(NMAConfigEnd(config) == config, "NMAConfigEnd");
+}
+
+NMAConfig* Build(NMAContext* context, const std::string& picturePath) {
+    NMAConfig* config = NMAConfigBegin(context, 0);
+    if (config == nullptr) return nullptr;
+    const NMAImageHandle picture =
+        NMAImageCreateFromFile(context, picturePath.c_str(), MIB_IMAGE_SMALL, 0);
+    EXPECT_NE(picture, 0u);
+    Fill(config, picture, [](bool succeeded, const char* call) {
+        EXPECT_TRUE(succeeded) << call;
+        return true;
+    });
+    NMAImageFree(picture);
     return config;
 }
 

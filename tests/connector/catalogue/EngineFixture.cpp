@@ -4,42 +4,22 @@
 
 #include <algorithm>
 #include <fstream>
-#include <span>
 #include <sstream>
 
 #include "connector/context/CNUVMbAPIInfos.h"
-#include "platform/Error.h"
 #include "platform/File.h"
 
 namespace {
 
 std::optional<platform::CalendarTime> fixedTime;
-uint32_t failingWrite = 0;
-uint32_t writesSeen = 0;
-bool writeFailed = false;
-// ENOSPC on Linux, ERROR_DISK_FULL on Windows: both say that the disk is full.
-constexpr uint32_t kDiskFull = NUV_DISK_FULL;
 
 }  // namespace
 
-// The linker gives these names to the calls that it reroutes.
+// The linker gives these names to the call that it reroutes.
 // NOLINTBEGIN(bugprone-reserved-identifier,clang-diagnostic-return-type-c-linkage)
 extern "C" platform::CalendarTime __real__ZN8platform6UtcNowEv();
 extern "C" platform::CalendarTime __wrap__ZN8platform6UtcNowEv() {
     return fixedTime ? *fixedTime : __real__ZN8platform6UtcNowEv();
-}
-
-extern "C" NUV_MEMBER_CALL platform::Error NUV_REAL_WRITE_AT(platform::File* file,
-                                                             uint64_t position,
-                                                             std::span<const char> bytes);
-extern "C" NUV_MEMBER_CALL platform::Error NUV_WRAP_WRITE_AT(platform::File* file,
-                                                             uint64_t position,
-                                                             std::span<const char> bytes) {
-    if (failingWrite != 0 && ++writesSeen == failingWrite) {
-        writeFailed = true;
-        return platform::Error{kDiskFull};
-    }
-    return NUV_REAL_WRITE_AT(file, position, bytes);
 }
 // NOLINTEND(bugprone-reserved-identifier,clang-diagnostic-return-type-c-linkage)
 
@@ -113,20 +93,6 @@ FixedClock::FixedClock(const platform::CalendarTime& time) {
 
 FixedClock::~FixedClock() {
     fixedTime.reset();
-}
-
-FailingWrite::FailingWrite(uint32_t nth) {
-    failingWrite = nth;
-    writesSeen = 0;
-    writeFailed = false;
-}
-
-FailingWrite::~FailingWrite() {
-    failingWrite = 0;
-}
-
-bool FailingWrite::Happened() const {
-    return writeFailed;
 }
 
 }  // namespace catalogue

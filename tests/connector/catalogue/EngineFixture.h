@@ -1,5 +1,5 @@
 // What the catalogue tests share: an API context that needs no shop, the archive read back, and
-// the seams in front of the clock and of file writes.
+// the seam in front of the clock.
 #pragma once
 
 #include <cstdint>
@@ -41,18 +41,6 @@ public:
     ~FixedClock();
     FixedClock(const FixedClock&) = delete;
     FixedClock& operator=(const FixedClock&) = delete;
-};
-
-// The n-th write to a file fails while it lives (n from 1), with a full disk; 0 fails none.
-class FailingWrite {
-public:
-    explicit FailingWrite(uint32_t nth);
-    ~FailingWrite();
-    FailingWrite(const FailingWrite&) = delete;
-    FailingWrite& operator=(const FailingWrite&) = delete;
-
-    // Whether the failure happened.
-    bool Happened() const;
 };
 
 }  // namespace catalogue

@@ -12,6 +12,7 @@
 #include "messages/Message.h"
 #include "platform/File.h"
 #include "platform/Folder.h"
+#include "support/FailingWrite.h"
 #include "support/Scratch.h"
 #include "support/Texts.h"
 
@@ -392,7 +393,7 @@ TEST(ConfigFailures, AFailedWriteFailsTheEndAndTheArchiveIsNotComplete) {
         std::string outcomes;
         const auto note = [&outcomes](bool succeeded) { outcomes += succeeded ? '+' : '-'; };
         {
-            const FailingWrite failing(nth);
+            const support::FailingWrite failing(nth);
             note(NMAProductsBegin(config, 0, 0, 0) == config);
             for (const char* sku : {"A1", "A2", "A3"}) {
                 note(NMAProductsAddDelProduct(config, sku) == NMA_SUCCEEDED);

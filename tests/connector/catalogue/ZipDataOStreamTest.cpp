@@ -6,6 +6,7 @@
 #include "Corvane/host/ETempFolder.h"
 #include "EngineFixture.h"
 #include "connector/catalogue/CMibZipDataOStream.h"
+#include "support/FailingWrite.h"
 #include "support/Scratch.h"
 #include "support/Texts.h"
 
@@ -118,7 +119,7 @@ TEST(ZipDataStream, APictureThatCannotBePackedFailsTheClose) {
 TEST(ZipDataStream, ALostWriteFailsTheClose) {
     Stream stream;
     {
-        const FailingWrite failing(1);
+        const support::FailingWrite failing(1);
         EXPECT_THROW(stream->Write("<data>"), EInetException);
     }
     stream->Write("</data>");

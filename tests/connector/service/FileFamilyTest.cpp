@@ -6,7 +6,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,31 +14,10 @@
 #include "connector/service/CMibFileUploadEngine.h"
 #include "connector/service/UploadShop.h"
 #include "messages/Message.h"
-#include "platform/File.h"
 #include "support/DeviceSettings.h"
+#include "support/FailingWrite.h"
 #include "support/Scratch.h"
 #include "support/Texts.h"
-
-namespace {
-
-// Every write to a file fails while it is set, with a full disk (ENOSPC on Linux,
-// ERROR_DISK_FULL on Windows).
-bool failWrites = false;
-constexpr uint32_t kDiskFull = NUV_DISK_FULL;
-
-}  // namespace
-
-// NOLINTBEGIN(bugprone-reserved-identifier,clang-diagnostic-return-type-c-linkage)
-extern "C" NUV_MEMBER_CALL platform::Error NUV_REAL_WRITE_AT(platform::File* file,
-                                                             uint64_t position,
-                                                             std::span<const char> bytes);
-extern "C" NUV_MEMBER_CALL platform::Error NUV_WRAP_WRITE_AT(platform::File* file,
-                                                             uint64_t position,
-                                                             std::span<const char> bytes) {
-    if (failWrites) return platform::Error{kDiskFull};
-    return NUV_REAL_WRITE_AT(file, position, bytes);
-}
-// NOLINTEND(bugprone-reserved-identifier,clang-diagnostic-return-type-c-linkage)
 
 namespace {
 
@@ -202,9 +180,13 @@ TEST(FileFamily, ACopyThatCannotBeWrittenWholeLeavesNothingBehind) {
     BuiltEngine built(shop.Context());
     const std::string destination = shop.Folder().PathOf("copy.zip");
 
-    failWrites = true;
-    const int result = NMAFileSaveConfigTo(built.Handle(), destination.c_str(), 0);
-    failWrites = false;
+    int result = NMA_SUCCEEDED;
+    {
+        // The copy fails at its first write.
+        const support::FailingWrite failing(1);
+        result = NMAFileSaveConfigTo(built.Handle(), destination.c_str(), 0);
+        EXPECT_TRUE(failing.Happened());
+    }
 
     EXPECT_EQ(result, NMA_FAILED);
     EXPECT_EQ(shop.Context().GetLastErrorCode(), CodeOf(Message::SiteBadFileName));
