@@ -31,6 +31,10 @@ function(nuv_add_module name)
         file(CONFIGURE OUTPUT ${exports} CONTENT "EXPORTS\n${names}\n")
         target_sources(${name} PRIVATE ${exports})
         set_target_properties(${name} PROPERTIES PREFIX "")
+        # The thread primitives of the compiler's runtime and the entry point that gives back
+        # what they hold, so that the DLL can be loaded and unloaded any number of times.
+        target_link_libraries(${name} PRIVATE module_runtime)
+        target_link_options(${name} PRIVATE LINKER:--entry=_ModuleEntry@12)
     else()
         set(exports ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
         file(CONFIGURE OUTPUT ${exports} CONTENT "{ global: ${arg_EXPORTS}; local: *; };\n")
