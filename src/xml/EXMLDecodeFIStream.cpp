@@ -14,6 +14,10 @@ using namespace std::string_view_literals;
 
 constexpr uint32_t kSignatureLength = 4;
 constexpr std::string_view kDeclarationStart = "<?xml"sv;
+// "<?xml>": a document with fewer characters may still be too short to tell anything.
+constexpr uint32_t kShortestDeclaration = kDeclarationStart.size() + 1;
+// The bytes of the longest UTF-8 sequence, lead byte included.
+constexpr uint32_t kLongestCharacter = 6;
 constexpr std::string_view kDeclarationSpaces = " \t\r\n"sv;
 constexpr std::string_view kEncoding = "encoding"sv;
 
@@ -43,6 +47,37 @@ Charset ProvisionalCharset(std::span<const uint8_t, kSignatureLength> first) {
 
 bool IsDeclarationSpace(char c) {
     return kDeclarationSpaces.find(c) != std::string_view::npos;
+}
+
+// At most `most` characters of the `size` bytes in `charset`; an incomplete last one is left out.
+// Only the bytes of those characters are decoded.
+Chaine Decoded(const uint8_t* bytes, uint32_t size, Charset charset, uint32_t most) {
+    EInetEncodedBuffer buffer(charset);
+    std::copy_n(bytes, size, buffer.GetBuffer(size));
+    buffer.ReleaseBuffer(static_cast<int32_t>(size));
+    Chaine decoded('\0', most);
+    return decoded.Left(static_cast<int>(buffer.Decode(decoded.MakeWritable(), most)));
+}
+
+// Whether the document's first characters, white space skipped, show that it does not begin
+// with the declaration. Characters are units of `width` bytes, the ASCII byte at `low`, until
+// the white space ends; what follows is decoded in `charset`.
+bool BeginsOtherwise(const uint8_t* bytes, uint32_t size, Charset charset, uint32_t width,
+                     uint32_t low) {
+    uint32_t spaces = 0;
+    for (; (spaces + 1) * width <= size; ++spaces) {
+        const uint8_t* unit = bytes + spaces * width;
+        if (!IsDeclarationSpace(static_cast<char>(unit[low])) ||
+            (width == 2 && unit[1 - low] != 0)) {
+            break;
+        }
+    }
+    const uint32_t skipped = spaces * width;
+    const uint32_t available = std::min(size - skipped, kShortestDeclaration * kLongestCharacter);
+    const Chaine first = Decoded(bytes + skipped, available, charset, kShortestDeclaration);
+    if (spaces + first.GetLength() < kShortestDeclaration) return false;
+    const std::string_view start = first.View().substr(0, kDeclarationStart.size());
+    return !kDeclarationStart.starts_with(start);
 }
 
 // The declaration's pseudo-attributes cut into names, '=' and quoted values; false when the
@@ -101,21 +136,22 @@ Charset EXMLEncodedBuffer::DetectCharset(const uint8_t* bytes, uint32_t size) {
         ProvisionalCharset(std::span<const uint8_t, kSignatureLength>(bytes, kSignatureLength));
     if (provisional == Charset::Unsupported) return provisional;
 
-    // Only the declaration is decoded: the bytes after it are in the charset that it names.
-    // Each '>' or '?' may end it; one inside a quoted value does not.
     const uint32_t width = provisional == Charset::Utf8 ? 1 : 2;
     const uint32_t low = provisional == Charset::Utf16BigEndian ? 1 : 0;
+    // A text that is not XML at all, a server's plain error page say, is refused at once rather
+    // than read until the detection gives up.
+    if (BeginsOtherwise(bytes, size, provisional, width, low)) {
+        throw EInetException(Message::XmlDeclarationMissing);
+    }
+
+    // Only the declaration is decoded: the bytes after it are in the charset that it names.
+    // Each '>' or '?' may end it; one inside a quoted value does not.
     for (uint32_t at = 0; at + width <= size; at += width) {
         const uint8_t unit = bytes[at + low];
         if ((unit != '>' && unit != '?') || (width == 2 && bytes[at + 1 - low] != 0)) continue;
 
-        EInetEncodedBuffer prefix(provisional);
         const uint32_t length = at + width;
-        std::copy_n(bytes, length, prefix.GetBuffer(length));
-        prefix.ReleaseBuffer(static_cast<int32_t>(length));
-        Chaine decoded('\0', length);
-        decoded = decoded.Left(static_cast<int>(prefix.Decode(decoded.MakeWritable(), length)));
-
+        const Chaine decoded = Decoded(bytes, length, provisional, length);
         std::string_view text = decoded.View();
         text.remove_prefix(std::min(text.size(), text.find_first_not_of(kDeclarationSpaces)));
         if (!text.starts_with(kDeclarationStart)) {

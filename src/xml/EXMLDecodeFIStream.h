@@ -16,9 +16,11 @@ public:
     using EInetEncodedBuffer::EInetEncodedBuffer;
 
     // Undecided while the declaration is incomplete. A document that does not begin with
-    // "<?xml" (after white space) raises EInetException 28127; a declaration with '=' where a
-    // name or value stands raises 28102, a name not followed by '=' 28103. An encoding that the
-    // library does not know answers Unsupported. Malformed UTF-8 raises what decoding raises.
+    // "<?xml" (after white space) raises EInetException 28127 as soon as its first six
+    // characters, or a '>' or '?', show it; shorter than that, it stays Undecided. A declaration
+    // with '=' where a name or value stands raises 28102, a name not followed by '=' 28103. An
+    // encoding that the library does not know answers Unsupported. Malformed UTF-8 raises what
+    // decoding raises.
     Charset DetectCharset(const uint8_t* bytes, uint32_t size) override;
 };
 

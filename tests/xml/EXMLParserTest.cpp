@@ -154,9 +154,9 @@ TEST(EXMLParser, TheEndOfTheDocumentStaysTheEnd) {
     EXPECT_EQ(parser.ParseNext(), nullptr);
 }
 
-Message DeclarationFailure(const Chaine& document) {
+Message DeclarationFailure(const Chaine& document, uint32_t cut = UINT32_MAX) {
     try {
-        Events(document);
+        Events(document, cut);
     } catch (const EXMLParsingException&) {
         ADD_FAILURE() << "a parse error";
     } catch (const EInetException& e) {
@@ -186,6 +186,33 @@ TEST(EXMLParser, TheDeclarationOrAByteOrderMarkTellsTheCharacterSet) {
     };
     for (const auto& [document, id] : failures) {
         EXPECT_EQ(DeclarationFailure(document), id) << document;
+    }
+}
+
+// However the text is cut into reads; one shorter than "<?xml>" tells nothing and reads as an
+// empty document.
+TEST(EXMLParser, ATextThatCannotBeginWithTheDeclarationIsRefusedAtOnce) {
+    using namespace std::string_literals;
+    const std::string refused[] = {
+        "Service Unavailable",
+        " \r\n\tInternal Server Error",
+        std::string(1000, 'a'),
+        std::string(2000, 'a'),
+        "<?html lang=fr",
+        // UTF-16 without a mark, in both byte orders.
+        "<\0?\0h\0t\0m\0l\0"s,
+        "\0<\0?\0h\0t\0m\0l"s,
+    };
+    for (const std::string& text : refused) {
+        for (const uint32_t cut : {1U, UINT32_MAX}) {
+            EXPECT_EQ(DeclarationFailure(Chaine(std::string_view(text)), cut),
+                      Message::XmlDeclarationMissing)
+                << text.substr(0, 20) << " cut " << cut;
+        }
+    }
+
+    for (const char* text : {"Hello", "    x", "<?xm"}) {
+        for (const uint32_t cut : {1U, UINT32_MAX}) EXPECT_EQ(Events(text, cut), "$") << text;
     }
 }
 

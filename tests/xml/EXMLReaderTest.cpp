@@ -78,6 +78,7 @@ TEST(XMLReader, KeepsWhatWasBuiltWhenTheDocumentFails) {
         {"<urls><url>a</url>", Message::XmlUnexpectedEndOpenElements, "urls (url 'a')"},
         {"<a><b></a>", Message::XmlEndTagMismatch, "a (b)"},
         {"<urls/>", Message::XmlDeclarationMissing, nullptr},
+        {"Service Unavailable", Message::XmlDeclarationMissing, nullptr},
         {R"(<?xml version="1.0"?>text<a/>)", Message::XmlUnexpectedData, nullptr},
     };
     for (const auto& [content, error, tree] : cases) {
