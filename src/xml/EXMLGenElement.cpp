@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "inet/EInetException.h"
 #include "inet/streams/Charset.h"
 #include "inet/streams/EInetEncodeFOStream.h"
 #include "xml/XMLEntities.h"
@@ -29,11 +28,11 @@ EXMLGenElement::EXMLGenElement(const Chaine& name, EInetOStream& stream, uint32_
     : stream_(&stream), data_(name), depth_(depth) {}
 
 EXMLGenElement::~EXMLGenElement() {
-    // A destructor cannot report: the stream has fallen silent and Close, called by the owner
-    // beforehand, is where the failure shows.
     try {
         Close();
-    } catch (const EInetException&) {
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor cannot report it. The stream
+        // has fallen silent, or memory ran out; Close, called by the owner beforehand, is where
+        // a failure shows.
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "inet/EInetException.h"
 #include "inet/streams/Charset.h"
+#include "support/Faults.h"
 #include "support/Texts.h"
 #include "xml/XMLSink.h"
 
@@ -148,6 +149,27 @@ TEST(EXMLGenElement, ClosingTwiceWritesNothingTheSecondTime) {
     e.Close();
     e.CloseChild();
     EXPECT_EQ(sink.bytes, once);
+}
+
+// Whichever allocation of the closing tags is refused, the destruction gets through.
+TEST(EXMLGenElement, ADestructorSurvivesMemoryRunningOut) {
+    uint32_t refused = 0;
+    for (uint32_t n = 1;; ++n) {
+        XMLSink sink(kUtf8);
+        auto doc = std::make_unique<EXMLDoc>("r", &sink);
+        EXMLGenElement* t = doc->AddChild("t");
+        t->GetAttribute("a") = EVariant(Chaine("1"));
+        t->AddChild("s")->GetValue() = EVariant(Chaine("text"));
+        uint32_t made = 0;
+        {
+            const support::AllocationWatch watch(n);
+            doc.reset();
+            made = watch.Count();
+        }
+        if (made < n) break;
+        ++refused;
+    }
+    EXPECT_GT(refused, 0U);
 }
 
 TEST(EXMLGenElement, EachTagReachesTheStreamInOneWrite) {
