@@ -87,6 +87,19 @@ EMimePart* EMimeDoc::GetPart(uint32_t index) const {
     return index < GetPartCount() ? parts_[index + 1].part : nullptr;
 }
 
+EMimeDoc::PartEntry& EMimeDoc::GetPartAt(uint32_t index) {
+    for (uint32_t count = parts_.Count(); count <= index; ++count) {
+        PartEntry entry;
+        ClearPartEntry(entry);
+        parts_.Add(entry);
+    }
+    return parts_.GetAt(index);
+}
+
+void EMimeDoc::ClearPartEntry(PartEntry& entry) {
+    entry = {false, nullptr};
+}
+
 void EMimeDoc::UpdateContentType() {
     // Any document's boundary differs from another's, in this process or another.
     const auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this));

@@ -42,6 +42,13 @@ public:
     // The content parts, from 0; null past the last.
     uint32_t GetPartCount() const { return parts_.Count() - 1; }
     EMimePart* GetPart(uint32_t index) const;
+    // The entry at `index` of the part list, where 0 is the header part and 1 the first content
+    // part. A shorter list first grows to reach it with empty entries, each of which must be
+    // given a part before the document is measured, written or given a new boundary. An owned
+    // part is the document's to delete.
+    PartEntry& GetPartAt(uint32_t index);
+    // Makes `entry` empty: not owned, no part. What it held is not deleted.
+    static void ClearPartEntry(PartEntry& entry);
 
     const Chaine& GetBoundary() const { return boundary_; }
     // "mixed", or "form-data".

@@ -271,6 +271,36 @@ TEST(MimeDocument, TwoPartsHaveALineEndBeforeTheSecondDelimiter) {
               Chaine("multipart/mixed; boundary=\"") + b.c_str() + "\"");
 }
 
+TEST(MimeDocument, ThePartListGrowsWithEmptyEntriesToTheOneAskedFor) {
+    const support::ScratchFolder folder;
+    EMimePartFile callers(folder.AddFile("a.txt", "1").c_str(), Chaine(), Chaine());
+    EMimeDoc document(EMimeDoc::HeaderKind::Mime);
+    EXPECT_EQ(document.GetPartAt(0).part, document.GetHeader());
+    EXPECT_EQ(document.GetPartCount(), 0U);
+
+    EMimeDoc::PartEntry& last = document.GetPartAt(2);
+    EXPECT_EQ(document.GetPartCount(), 2U);
+    for (const uint32_t index : {1U, 2U}) {
+        EXPECT_FALSE(document.GetPartAt(index).owned) << index;
+        EXPECT_EQ(document.GetPartAt(index).part, nullptr) << index;
+    }
+
+    // The caller's part stays the caller's; the owned one goes with the document.
+    document.GetPartAt(1).part = &callers;
+    last = {true, new EMimePartFile(folder.AddFile("b.txt", "2").c_str(), Chaine(), Chaine())};
+    EXPECT_EQ(document.GetPart(0), &callers);
+    document.UpdateContentType();
+    const std::string b = BoundaryOf(document);
+    EXPECT_EQ(Written(document, 0), "--" + b + "\r\nContent-Type: text/plain\r\n\r\n1\r\n--" + b +
+                                        "\r\nContent-Type: text/plain\r\n\r\n2\r\n--" + b +
+                                        "--\r\n");
+
+    EMimeDoc::PartEntry entry{true, &callers};
+    EMimeDoc::ClearPartEntry(entry);
+    EXPECT_FALSE(entry.owned);
+    EXPECT_EQ(entry.part, nullptr);
+}
+
 TEST(MimeDocument, TheHeadersContentLengthWinsAndCanBeLeftOut) {
     EMimeDocFormData document;
     document.GetHeader()->AddLine("Content-Length: 99");
