@@ -201,6 +201,8 @@ TEST(InASpanishMachine, TheTextsAreSpanish) {
     EXPECT_EQ(EInetHTTPStatusException(500).GetMessage(),
               u"¡ El servidor HTTP ha enviado un error 500 !"_ansi);
     EXPECT_EQ(EInetCancelException().GetMessage(), u"¡ Operación abandonada por el usuario !"_ansi);
+    EXPECT_EQ(EInetException(Message::InetUtf8EmptySequence).GetMessage(),
+              u"La codificación UTF-8 no está correcta (carácter >128 aislado)"_ansi);
 }
 
 TEST(InAGermanMachine, TheTextsAreGerman) {
