@@ -101,8 +101,9 @@ std::optional<int> ReadName(const Item& item, std::string_view& text, LanguageId
 }
 
 size_t MostDigits(const Item& item) {
-    // With nothing to end it, a short number would swallow the next field.
-    if (item.width == Width::Shortest)
+    // With nothing to end it, a short number would swallow the next field. A short fraction is
+    // written with two digits, so it reads two whatever follows.
+    if (item.width == Width::Shortest && item.field != Field::Nanoseconds)
         return item.field == Field::Year || item.literal.IsEmpty() ? 1 : 2;
     return item.field == Field::Nanoseconds ? FractionDigits(item.width)
                                             : static_cast<size_t>(item.width);

@@ -149,6 +149,10 @@ TEST(Analyser, DatesAndTimeStampsReadFreeForm) {
     EXPECT_EQ(read.GetTime(ETimeZone::Local()), sTime(0, 30));
     EXPECT_TRUE(read.ParseFreeForm("12:30 PM"));
     EXPECT_EQ(read.GetTime(ETimeZone::Local()), sTime(12, 30));
+
+    sTime time;
+    EXPECT_TRUE(time.ParseFreeForm("10:30:15.25"));
+    EXPECT_EQ(time, sTime(10, 30, 15, 25));
 }
 
 TEST(Analyser, AFormatFromASampleWritesOtherValuesTheSameWay) {

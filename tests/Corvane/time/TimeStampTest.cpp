@@ -205,6 +205,13 @@ TEST(TimeStamp, ReadingFreeForm) {
         {"Sunday, 06-Nov-94 08:49:37 GMT", true, Utc(1994, 11, 6, 8, 49, 37)},
         {"2007-03-05T10:30:15.250Z", true,
          ETimeStamp(Utc(2007, 3, 5, 10, 30, 15).GetTicks() + 2'500'000)},
+        // Two digits of a fraction, whatever follows them.
+        {"2007-03-05T10:30:15.25Z", true,
+         ETimeStamp(Utc(2007, 3, 5, 10, 30, 15).GetTicks() + 2'500'000)},
+        {"2007-03-05T10:30:15.25+01:00", true,
+         ETimeStamp(Utc(2007, 3, 5, 9, 30, 15).GetTicks() + 2'500'000)},
+        {"2007-03-05T10:30:15.5+01:00", true,
+         ETimeStamp(Utc(2007, 3, 5, 9, 30, 15).GetTicks() + 5'000'000)},
         {"2007-03-05T10:30:00.000-05:00", true, Utc(2007, 3, 5, 15, 30)},
         {"", true, {}},
         {"no date", false, {}},
