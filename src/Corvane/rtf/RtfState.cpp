@@ -1,12 +1,34 @@
 #include "Corvane/rtf/RtfState.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "messages/Message.h"
+#include "platform/CodePage.h"
 #include "platform/Scanning.h"
 
 namespace {
+
+// The Mac Roman letters and signs alone, as MacToAnsi translates them. MacToAnsi also makes each
+// bare LF a CR LF, and a document's text keeps the line ends that it spells out.
+const platform::ByteTable& MacRomanTable() {
+    constexpr uint32_t kUpperHalf = 256 - platform::kFirstNonAscii;
+    static const platform::ByteTable table = [] {
+        Chaine upper('\0', kUpperHalf);
+        char* bytes = upper.MakeWritable();
+        for (uint32_t i = 0; i < kUpperHalf; ++i) {
+            bytes[i] = static_cast<char>(platform::kFirstNonAscii + i);
+        }
+        upper.MacToAnsi();
+        platform::ByteTable translated;
+        for (uint32_t i = 0; i < kUpperHalf; ++i) {
+            translated.Set(static_cast<char>(platform::kFirstNonAscii + i), upper[i]);
+        }
+        return translated;
+    }();
+    return table;
+}
 
 constexpr std::string_view kSkippedDestinations[] = {
     "fonttbl",    "colortbl",  "stylesheet", "listtable",  "listoverridetable",
@@ -127,7 +149,10 @@ void RtfState::DoLayoutWord(std::string_view word, const Chaine& parameter) {
 
 void RtfState::Output(Chaine text) {
     if (charset_ == Charset::Oem) text.OemToAnsi();
-    if (charset_ == Charset::Mac) text.MacToAnsi();
+    if (charset_ == Charset::Mac && !text.IsEmpty()) {
+        const platform::ByteTable& table = MacRomanTable();
+        for (char& c : std::span(text.MakeWritable(), text.GetLength())) c = table(c);
+    }
     if (capitals_) text.MakeUpper();
     context_->Append(text, destination_);
 }

@@ -45,6 +45,8 @@ TEST(RtfReader, TextIsKeptAndMarkupDropped) {
         {R"(a\~b\_c\-\'0d\'20\emdash\bullet\lquote\rdblquote)", "a b-c--*'\""},
         {R"(a{\caps b\'e9\plain c}d)", u"aBÉcd"_ansi},
         {R"({\mac\'8e}{\pc\'82}{\ansicpg437 \'82}{\pc\ansicpg1252 \'e9})", u"éééé"_ansi},
+        // A line end spelt out stays as it is written, whatever the character set.
+        {"{\\mac a\\\nb\\'8e}{\\ansi c\\\nd}", u"a\nbéc\nd"_ansi},
         {R"(a\bin3 }{}b)", "ab"},
         {R"(a\'zzb)", "ab"},
         {R"(a}outside{b)", "ab"},
