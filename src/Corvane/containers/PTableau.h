@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 #include "Corvane/containers/MiniConAArray.h"
@@ -32,7 +33,19 @@ public:
     Element& GetLast() { return GetAt(Count() - 1); }
     Element& GetLastOrAdd() { return IsEmpty() ? GetAtGrow(0) : GetLast(); }
 
-    void SetAt(uint32_t index, Element value) { GetAt(index) = std::move(value); }
+    // Destroys the element at `index` and builds `value` in its place. `value` is a copy made
+    // before anything changes; an element that may throw while it is moved goes into a new slot
+    // first and the old one is removed after, so that a throw leaves the table as it was.
+    void SetAt(uint32_t index, Element value) {
+        if constexpr (std::is_nothrow_move_constructible_v<Element>) {
+            Element& element = GetAt(index);
+            DestructElement(&element);
+            ConstructElement(&element, std::move(value));
+        } else {
+            Insert(index + 1, std::move(value));
+            this->RemoveRange(1, index);
+        }
+    }
 
     // Both return the count before the call.
     uint32_t Add(Element value) {

@@ -12,8 +12,8 @@ platform::Module EDllModule::Load() {
 }
 
 EDllFunction::EDllFunction(const char* function, const char* library)
-    : library_(platform::Library::Load(library)) {
-    if (library_) address_ = platform::FindExport(library_.Get(), function);
+    : library_(library ? platform::Library::Load(library) : platform::Library()) {
+    if (library_ && function) address_ = platform::FindExport(library_.Get(), function);
 }
 
 EDllFunction::EDllFunction(const Chaine& function, platform::Module module)

@@ -26,7 +26,7 @@ private:
 // One function, bound by name.
 class EDllFunction {
 public:
-    // Loads the library, and frees it with the holder.
+    // Loads the library, and frees it with the holder. A null name gives an invalid holder.
     EDllFunction(const char* function, const char* library);
     // Keeps no hold on the module, which may be null.
     EDllFunction(const Chaine& function, platform::Module module);

@@ -16,7 +16,8 @@ class EXMLGenElement;
 // A category that a product or a user belongs to: its name and language.
 class CMibCategory {
 public:
-    // The language that a user's categories carry, which have none of their own.
+    // The language that a user's categories carry, which have none of their own, and that of a
+    // category not yet given one.
     static constexpr uint32_t kNoLanguage = UINT32_MAX;
 
     CMibCategory() = default;
@@ -31,7 +32,7 @@ public:
 
 private:
     Chaine name_;
-    uint32_t langId_ = 0;
+    uint32_t langId_ = kNoLanguage;
 };
 
 // A record's categories, numbered from 0.

@@ -5,6 +5,8 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/Faults.h"
 #include "support/Texts.h"
@@ -173,6 +175,45 @@ TEST(PTableau, AValueMayComeFromTheTableItself) {
     EXPECT_EQ(node.children[1].children.Count(), 1u);
     node.children = node.children[1].children;
     EXPECT_EQ(node.children.Count(), 1u);
+}
+
+// Tells a copy that was built from one that was assigned; its copies allocate, and it has no move
+// of its own.
+struct Built {
+    explicit Built(std::string from) : text(std::move(from)) {}
+    Built(const Built& other) : text(other.text), copied(true) {}
+    Built& operator=(const Built& other) {
+        text = other.text;
+        assigned = true;
+        return *this;
+    }
+    ~Built() = default;
+
+    std::string text;
+    bool copied = false;
+    bool assigned = false;
+};
+
+TEST(PTableau, SetAtBuildsTheValueInPlaceOfTheElement) {
+    PTableau<Built> built = {Built("a"), Built("b")};
+    const Built value(std::string(30, 'v'));
+    const auto texts = [&] {
+        std::vector<std::string> all;
+        for (const Built& element : built) all.push_back(element.text);
+        return all;
+    };
+    support::RefuseEachAllocation([&] { built.SetAt(0, value); },
+                                  [&] { EXPECT_THAT(texts(), ElementsAre("a", "b")); });
+    EXPECT_THAT(texts(), ElementsAre(value.text, "b"));
+    EXPECT_TRUE(built[0].copied);
+    EXPECT_FALSE(built[0].assigned);
+
+    // An element that moves without throwing is built in its own slot.
+    PTableau<std::string> strings = {"a", "b"};
+    const std::string* slot = &strings[1];
+    strings.SetAt(1, std::string(30, 'c'));
+    EXPECT_EQ(&strings[1], slot);
+    EXPECT_THAT(Items(strings), ElementsAre("a", std::string(30, 'c')));
 }
 
 TEST(PTableau, ARefusalLeavesTheElementsAsTheyWere) {

@@ -32,6 +32,9 @@ TEST(DllFunction, ItHoldsTheLibraryThatItLoaded) {
     }
     EXPECT_EQ(FindLoadedModule(kLibrary), nullptr);
     EXPECT_FALSE(EDllFunction("Anchor", "absent.dll").IsValid());
+    EXPECT_FALSE(EDllFunction("Anchor", nullptr).IsValid());
+    EXPECT_FALSE(EDllFunction(nullptr, "odd_strings").IsValid());
+    EXPECT_EQ(FindLoadedModule(kLibrary), nullptr);
 }
 
 }  // namespace

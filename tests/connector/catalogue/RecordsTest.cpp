@@ -170,6 +170,17 @@ TEST(Product, AnEmptyNameIsLeftOutAndAnEmptySkuIsNot) {
     EXPECT_EQ(WrittenProduct(record), "\t\t<product command=\"0\" sku=\"\"/>\r\n");
 }
 
+TEST(Product, ACategoryNotYetGivenALanguageHasNone) {
+    Chaine text;
+    {
+        EInetChaineOStream out(&text, CodeOf(Charset::Windows1252));
+        EXMLGenElement record("product", &out, EXMLGenElement::kNoIndent);
+        CMibCategory().Write(&record, 0, CMibTaggedChaine());
+        record.Close();
+    }
+    EXPECT_NE(text.View().find("<category1 langid=\"-1\""), std::string_view::npos) << text.View();
+}
+
 TEST(Product, AnRtfLongDescriptionGoesAsItsPlainText) {
     struct Case {
         const char* description;
