@@ -436,8 +436,9 @@ typedef struct NMADiscountGrid {
 /* ---- Field masks ---------------------------------------------------------------------------- */
 
 /*
- * Each does nothing (and IsSetField gives 0) for a null record or a byte count outside 1 to the
- * record's size. Field numbers are taken modulo 256, and 64 to 255 name no field.
+ * Each does nothing (and IsSetField gives 0) for a null record or a byte count outside 20 to the
+ * record's size: fewer than 20 bytes do not reach the end of the field mask. Field numbers are
+ * taken modulo 256, and 64 to 255 name no field.
  */
 void NMA_CALL NMAProductsSetFieldToAll(NMAProduct* product);
 void NMA_CALL NMAProductsSetSetField(NMAProduct* product, unsigned short field);

@@ -32,6 +32,8 @@ constexpr uint32_t kAllSent = 100;
 constexpr uint32_t kAnswerCharset = CodeOf(Charset::Undecided);
 // The piece in which an archive is copied.
 constexpr size_t kCopyRun = 64 * 1024;
+// The host id that Upload cannot give back as id + 1, since 0 stands for failure.
+constexpr uint32_t kUnusableHostId = UINT32_MAX;
 
 // The failure that an upload host's error code stands for.
 Message MessageOfUploadError(uint32_t code) {
@@ -98,6 +100,9 @@ uint32_t CMibFileUploadEngine::Upload() {
                               EHTTPSendRequest::MethodGet);
         RequestHosts(client);
         const CMibHost host = ChooseHost();
+        // Its id would come back as 0, which is failure: the hosts answer cannot be used, and the
+        // archive would go where its upload can never be announced.
+        if (host.GetId() == kUnusableHostId) throw EInetException(Message::SiteInternalError);
 
         EInetURL hostURL;
         client.Open(CMibHTTPClient::kUpload, host.GetURL(hostURL), EHTTPSendRequest::MethodPost,
@@ -191,6 +196,8 @@ uint32_t CMibFileUploadEngine::EndUpload(uint32_t hostIdPlusOne) {
         response.ReadAll(body.get(), kAnswerCharset);
         CheckStatus(response);
         client.EndResponse(std::move(body));
+        // A task id of 0, or none, would read as failure with no error of its own.
+        if (response.GetTaskId() == 0) throw EInetException(Message::SiteInternalError);
         context_.ReportProgress(MIB_STEP_ENDED, 0, 0, 0, 0);
         return response.GetTaskId();
     } catch (const EInetException& failure) {

@@ -35,7 +35,8 @@ public:
     virtual ~CMibFileUploadEngine() = default;
 
     // Reports MIB_STEP_UPLOAD_STARTS, asks for the upload hosts, and posts the archive to the
-    // first HTTP one, reporting MIB_STEP_SENDING_ARCHIVE. The chosen host's id + 1, or 0.
+    // first HTTP one, reporting MIB_STEP_SENDING_ARCHIVE. The chosen host's id + 1, or 0. A host
+    // whose id is 4294967295 fails with SiteInternalError before anything is posted.
     uint32_t Upload();
 
     // Fills the host table from the host request's answer, unless it holds hosts already. The
@@ -56,7 +57,8 @@ public:
     void CopyInfo(MibUploadInfo& info) const;
     // Reports MIB_STEP_REQUEST_STARTS and announces the archive, as uploaded to the host of id
     // `hostIdPlusOne` - 1, to the interface URL that answered the host request, with the
-    // context's report address. The task id of the answer, or 0.
+    // context's report address. The task id of the answer, or 0; an answer whose task id is 0
+    // or missing fails with SiteInternalError.
     uint32_t EndUpload(uint32_t hostIdPlusOne);
 
     const PTableau<CMibHost>& GetHosts() const { return hosts_; }

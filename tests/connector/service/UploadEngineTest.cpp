@@ -196,6 +196,17 @@ TEST(UploadEngine, EachRefusalEndsTheUploadWithItsOwnError) {
          TextOf(Message::SiteError) + "\r\n " + TextOf(Message::SiteFileNotFound)},
         {"an end of upload without a task", kHosts, kUpload,
          Answer(Xml("<response version=\"1\"/>")), Message::SiteInternalError, std::nullopt},
+        // Neither can be given back as a success.
+        {"a host whose id has no successor",
+         [](uint16_t port) {
+             return Answer(SiteAnswer("status=\"1\"",
+                                      "<hosts><host id=\"4294967295\" protocol=\"HTTP\" "
+                                      "address=\"127.0.0.1\" port=\"" +
+                                          std::to_string(port) + "\" file=\"u\"/></hosts>"));
+         },
+         std::nullopt, std::nullopt, Message::SiteInternalError, std::nullopt},
+        {"an end of upload without a task id", kHosts, kUpload, Answer(SiteAnswer("status=\"1\"")),
+         Message::SiteInternalError, std::nullopt},
     };
     std::vector<std::unique_ptr<Shop>> shops;
     for (const auto& refusal : cases) {
