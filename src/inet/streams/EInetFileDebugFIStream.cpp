@@ -15,9 +15,11 @@ EInetFileDebugFIStream::EInetFileDebugFIStream(EInetIStream* inner, const Chaine
 }
 
 EInetFileDebugFIStream::~EInetFileDebugFIStream() {
-    if (!filter_) return;
+    if (!copy_) return;
     try {
-        filter_->Finish();
+        // The filter finishes the file under it.
+        EInetOStream& out = filter_ ? *filter_ : *copy_;
+        out.Finish();
     } catch (...) {  // NOLINT(bugprone-empty-catch): only the copy's end is lost
     }
 }

@@ -27,7 +27,7 @@ public:
     // InetWriteFailed.
     EInetFileDebugFIStream(EInetIStream* inner, const Chaine& copyPath,
                            const CopyFilterFactory& makeFilter);
-    // Finishes the filter, then closes the copy file, ignoring a failure of either.
+    // Finishes the filter and the copy file under it, ignoring a failure of either.
     ~EInetFileDebugFIStream() override;
 
     uint32_t GetAvailable() override { return EInetFilterIStream::GetAvailable(); }

@@ -20,11 +20,38 @@ EInetFileOStream::~EInetFileOStream() {
 }
 
 bool EInetFileOStream::WriteRaw(const void* data, uint32_t size) {
-    ThrowOnFileFailure(file_.WriteAt(position_, {static_cast<const char*>(data), size}), path_);
-    position_ += size;
+    const std::span<const char> bytes(static_cast<const char*>(data), size);
+    // A closed file takes nothing, not even into the block.
+    if (file_.IsOpen() && size <= kHeldSize - held_.size()) {
+        if (held_.capacity() < kHeldSize) held_.reserve(kHeldSize);
+        held_.insert(held_.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    ThrowOnFileFailure(WriteHeld(), path_);
+    if (size < kHeldSize && file_.IsOpen()) {
+        held_.insert(held_.end(), bytes.begin(), bytes.end());
+    } else {
+        ThrowOnFileFailure(WriteOut(bytes), path_);
+    }
     return true;
 }
 
 void EInetFileOStream::Close() {
-    if (file_.IsOpen()) ThrowOnFileFailure(file_.Close(), path_);
+    if (!file_.IsOpen()) return;
+    const platform::Error writing = WriteHeld();
+    const platform::Error closing = file_.Close();
+    ThrowOnFileFailure(writing ? writing : closing, path_);
+}
+
+platform::Error EInetFileOStream::WriteOut(std::span<const char> bytes) {
+    const platform::Error error = file_.WriteAt(position_, bytes);
+    if (!error) position_ += bytes.size();
+    return error;
+}
+
+platform::Error EInetFileOStream::WriteHeld() {
+    if (held_.empty()) return {};
+    const platform::Error error = WriteOut(held_);
+    held_.clear();
+    return error;
 }

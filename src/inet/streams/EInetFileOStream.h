@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "Corvane/text/Chaine.h"
 #include "inet/streams/EInetOStream.h"
@@ -9,26 +11,39 @@
 
 // Writes a new file, or empties an existing one first. Others may read the file meanwhile but
 // not write it, and no child process inherits it. Every failure of the file raises
-// EInetFileStreamException; Finish closes the file and reports what the system failed to write.
+// EInetFileStreamException; Finish writes what is held, closes the file and reports what the
+// system failed to write.
+//
+// Short writes are held in memory and reach the file in blocks of kHeldSize bytes, so the file
+// shows them only once the block is full or the stream finished. What Finish did not write is
+// lost with the stream.
 class EInetFileOStream : public EInetOStream {
 public:
     enum class DeleteOnClose : bool { No, Yes };
+    static constexpr uint32_t kHeldSize = 64 * 1024;
 
     // Creates the file.
     EInetFileOStream(const Chaine& path, DeleteOnClose deleteOnClose, uint32_t charset);
     // Closes the file, ignoring a failure, and deletes it when asked.
     ~EInetFileOStream() override;
 
-    // Writes all the bytes, or raises.
+    // Holds the bytes, or writes them all, or raises. The bytes of a failed write are dropped.
     bool WriteRaw(const void* data, uint32_t size) override;
-    // Closes the file when it is open.
+    // Writes what is held and closes the file, when it is open; raises the first failure of
+    // either, the file being closed in any case.
     void Close() override;
 
     const Chaine& GetPath() const { return path_; }
 
 private:
+    // Writes `bytes` at the end of what the file has.
+    [[nodiscard]] platform::Error WriteOut(std::span<const char> bytes);
+    // Writes what is held, and holds nothing afterwards.
+    [[nodiscard]] platform::Error WriteHeld();
+
     platform::File file_;
     Chaine path_;
     uint64_t position_ = 0;
+    std::vector<char> held_;
     DeleteOnClose deleteOnClose_;
 };

@@ -381,7 +381,9 @@ TEST(ConfigProductsList, BeginsAndEndsInOneCall) {
 }
 
 TEST(ConfigFailures, AFailedWriteFailsTheEndAndTheArchiveIsNotComplete) {
-    // Every write of the upload fails in turn, until one run writes them all.
+    // Every write of the upload fails in turn, until one run writes them all. The document
+    // reaches the file in blocks, so it is long enough to need several.
+    constexpr uint32_t kProducts = 4000;
     const support::ScratchFolder folder;
     bool allWritten = false;
     uint32_t failedRuns = 0;
@@ -395,8 +397,9 @@ TEST(ConfigFailures, AFailedWriteFailsTheEndAndTheArchiveIsNotComplete) {
         {
             const support::FailingWrite failing(nth);
             note(NMAProductsBegin(config, 0, 0, 0) == config);
-            for (const char* sku : {"A1", "A2", "A3"}) {
-                note(NMAProductsAddDelProduct(config, sku) == NMA_SUCCEEDED);
+            for (uint32_t i = 0; i < kProducts; ++i) {
+                const std::string sku = "A" + std::to_string(i);
+                note(NMAProductsAddDelProduct(config, sku.c_str()) == NMA_SUCCEEDED);
             }
             note(NMAConfigEnd(config) == config);
             allWritten = !failing.Happened();
@@ -419,8 +422,8 @@ TEST(ConfigFailures, AFailedWriteFailsTheEndAndTheArchiveIsNotComplete) {
         ASSERT_LT(nth, 100U);
         if (!allWritten) ++failedRuns;
     }
-    // The declaration, the root, the list and its three entries each went through a failure.
-    EXPECT_GE(failedRuns, 6U);
+    // Blocks written while the list grew, and the last one, written by the End, each failed.
+    EXPECT_GE(failedRuns, 3U);
 }
 
 TEST(ConfigFailures, TheArchiverFailingFailsTheEnd) {

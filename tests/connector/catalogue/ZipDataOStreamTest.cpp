@@ -117,14 +117,26 @@ TEST(ZipDataStream, APictureThatCannotBePackedFailsTheClose) {
 }
 
 TEST(ZipDataStream, ALostWriteFailsTheClose) {
-    Stream stream;
+    // A short text reaches the file when the stream finishes, a long one at once.
+    const std::string longText(EInetFileOStream::kHeldSize + 1, 'x');
     {
+        Stream stream;
         const support::FailingWrite failing(1);
-        EXPECT_THROW(stream->Write("<data>"), EInetException);
+        stream->Write("<data></data>");
+        EXPECT_THROW(stream->Finish(), EInetException);
+        EXPECT_TRUE(failing.Happened());
+        EXPECT_EQ(stream.Archive(), Entries{});
     }
-    stream->Write("</data>");
-    EXPECT_THROW(stream->Finish(), EInetException);
-    EXPECT_EQ(stream.Archive(), Entries{});
+    {
+        Stream stream;
+        {
+            const support::FailingWrite failing(1);
+            EXPECT_THROW(stream->Write(longText), EInetException);
+        }
+        stream->Write("</data>");
+        EXPECT_THROW(stream->Finish(), EInetException);
+        EXPECT_EQ(stream.Archive(), Entries{});
+    }
 }
 
 }  // namespace

@@ -384,7 +384,6 @@ TEST(InetFileDebugFIStream, TheCopyGoesThroughItsFilterAndTheReaderGetsTheBytesU
             &source, Chaine(scratch.PathOf("copy.xml")),
             [](EInetOStream* file) { return std::make_unique<HideDigits>(file); });
         EXPECT_EQ(ReadAll(copy), "<a>12</a><b>3</b>");
-        EXPECT_EQ(scratch.Read("copy.xml"), "<a>##</a><b>#</b>");
     }
     EXPECT_EQ(scratch.Read("copy.xml"), "<a>##</a><b>#</b>[end]");
 
