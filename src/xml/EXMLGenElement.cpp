@@ -67,12 +67,12 @@ void EXMLGenElement::Close() {
     }
     StartContent();
     if (!data_.GetName().IsEmpty()) {
-        Chaine tag = "</";
-        tag.Append(data_.GetName().View()).Append('>');
         stream_->BeginBuffer();
         // After children, or after a value that ended its line.
         if (stream_->IsAtLineStart()) WriteIndent();
-        stream_->Write(tag);
+        stream_->Write("</");
+        stream_->Write(data_.GetName());
+        stream_->Write(">");
         stream_->NewLine(EInetOStream::Force::No);
         stream_->EndBuffer();
     }
@@ -90,22 +90,23 @@ void EXMLGenElement::WriteStartTag(Empty empty) {
     const Chaine& name = data_.GetName();
     if (!name.IsEmpty()) {
         // Composed first, so that nothing can fail while the stream holds the tag back.
-        Chaine tag = "<";
-        tag.Append(name.View());
+        Chaine attributes;
         Chaine attributeName;
         Chaine value;
         for (uint32_t i = 0; i < data_.CountAttributes(); ++i) {
             data_.GetAttributeName(attributeName, static_cast<int32_t>(i));
             FormatValue(value, data_.GetAttributeAt(i));
-            tag.Append(' ').Append(attributeName.View()).Append("=\"");
-            tag.Append(value.View()).Append('"');
+            attributes.Append(' ').Append(attributeName.View()).Append("=\"");
+            attributes.Append(value.View()).Append('"');
         }
-        tag.Append(empty == Empty::Yes ? "/>" : ">");
 
         stream_->BeginBuffer();
         stream_->NewLine(EInetOStream::Force::No);
         WriteIndent();
-        stream_->Write(tag);
+        stream_->Write("<");
+        stream_->Write(name);
+        stream_->Write(attributes);
+        stream_->Write(empty == Empty::Yes ? "/>" : ">");
         if (empty == Empty::Yes) stream_->NewLine(EInetOStream::Force::No);
         stream_->EndBuffer();
     }

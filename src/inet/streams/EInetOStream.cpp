@@ -1,8 +1,7 @@
 #include "inet/streams/EInetOStream.h"
 
-#include <algorithm>
+#include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "inet/EInetException.h"
 
@@ -35,20 +34,22 @@ void EInetOStream::GetIndent(Chaine& out, int32_t level) {
     out = level > 0 ? Chaine(kTab, static_cast<uint32_t>(level)) : Chaine();
 }
 
-void EInetOStream::Write(const Chaine& text) {
-    if (muted_ || text.IsEmpty()) return;
+void EInetOStream::Write(std::string_view text) {
+    if (muted_ || text.empty()) return;
 
-    Advance(text);
+    atLineStart_ = IsLineEnd(text.back());
     if (bufferDepth_ > 0) {
-        held_.Append(text.View());
+        // Counted with its unit.
+        held_.Append(text);
     } else {
+        Advance(position_, text);
         Send(text);
     }
 }
 
-void EInetOStream::Send(const Chaine& text) {
+void EInetOStream::Send(std::string_view text) {
     try {
-        if (!WriteRaw(text.c_str(), text.GetLength()))
+        if (!WriteRaw(text.data(), static_cast<uint32_t>(text.size())))
             throw EInetException(Message::InetWriteFailed);
     } catch (const EInetException&) {
         muted_ = true;
@@ -57,7 +58,11 @@ void EInetOStream::Send(const Chaine& text) {
 }
 
 void EInetOStream::Write(const char* text) {
-    Write(Chaine(text));
+    if (reinterpret_cast<uintptr_t>(text) <= UINT16_MAX) {
+        Write(Chaine(text));
+    } else {
+        Write(std::string_view(text));
+    }
 }
 
 void EInetOStream::NewLine(Force force) {
@@ -68,20 +73,48 @@ void EInetOStream::NewLine(Force force) {
 }
 
 void EInetOStream::WriteIndent(int32_t level) {
-    if (level == 0) return;
-    Chaine indent;
-    GetIndent(indent, level);
-    Write(indent);
+    if (level <= 0) {
+        // No indentation of the base, but a derived stream may have one.
+        if (level == 0) return;
+        Chaine indent;
+        GetIndent(indent, level);
+        Write(indent);
+        return;
+    }
+    const auto index = static_cast<uint32_t>(level - 1);
+    if (index >= indents_.Count() || indents_[index].IsEmpty()) {
+        Chaine indent;
+        GetIndent(indent, level);
+        indents_.GetAtGrow(index) = indent;
+    }
+    Write(indents_[index]);
 }
 
 uint32_t EInetOStream::EndBuffer() {
     // An unbalanced call leaves the depth at 0 and writes nothing more.
     if (bufferDepth_ == 0) return 0;
-    if (--bufferDepth_ == 0) {
-        const Chaine held = std::exchange(held_, Chaine());
-        if (!muted_ && !held.IsEmpty()) Send(held);
+    if (--bufferDepth_ == 0 && !held_.IsEmpty()) {
+        Advance(position_, held_);
+        if (muted_) {
+            held_.Clear();
+            return 0;
+        }
+        try {
+            Send(held_.View());
+        } catch (...) {
+            held_.Clear();
+            throw;
+        }
+        // Emptied in place: the next unit reuses the buffer.
+        held_.GetBufferSetLength(0);
     }
     return bufferDepth_;
+}
+
+EInetStreamPosition EInetOStream::GetPosition() const {
+    EInetStreamPosition position = position_;
+    if (!held_.IsEmpty()) Advance(position, held_);
+    return position;
 }
 
 void EInetOStream::Finish() {
@@ -92,15 +125,18 @@ void EInetOStream::Finish() {
 
 // Counted as the input streams count what they deliver: an LF starts a line, every other byte is
 // a column. Lines count from 0 once something is written.
-void EInetOStream::Advance(const Chaine& text) {
-    const std::string_view bytes = text.View();
-    if (position_.line == UINT32_MAX) position_.line = 0;
-    const size_t lastLineFeed = bytes.rfind('\n');
-    if (lastLineFeed == std::string_view::npos) {
-        position_.column += static_cast<uint32_t>(bytes.size());
-    } else {
-        position_.line += static_cast<uint32_t>(std::ranges::count(bytes, '\n'));
-        position_.column = static_cast<uint32_t>(bytes.size() - lastLineFeed - 1);
+void EInetOStream::Advance(EInetStreamPosition& position, std::string_view text) {
+    if (position.line == UINT32_MAX) position.line = 0;
+    const char* const end = text.data() + text.size();
+    const char* lastLineFeed = nullptr;
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
+        ++position.line;
+        lastLineFeed = at;
     }
-    atLineStart_ = IsLineEnd(bytes.back());
+    if (lastLineFeed == nullptr) {
+        position.column += static_cast<uint32_t>(text.size());
+    } else {
+        position.column = static_cast<uint32_t>(end - lastLineFeed - 1);
+    }
 }

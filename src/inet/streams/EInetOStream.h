@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "Corvane/containers/PTableau.h"
 #include "Corvane/text/Chaine.h"
 #include "inet/streams/EInetStreamPosition.h"
 
@@ -29,13 +31,15 @@ public:
     virtual void Close();
     // The line end of this stream; the base's is CR LF.
     virtual void GetNewLine(Chaine& out);
-    // The indentation of a nesting level; the base's is a TAB per level, none below 1.
+    // The indentation of a nesting level; the base's is a TAB per level, none below 1. Asked
+    // once per level: WriteIndent keeps the answer.
     virtual void GetIndent(Chaine& out, int32_t level);
 
     // Nothing when muted or when `text` is empty. While buffering, `text` is held; otherwise it
     // goes to one WriteRaw. A false WriteRaw raises InetWriteFailed; that or any EInetException
     // of WriteRaw mutes the stream for good and passes on unchanged.
-    void Write(const Chaine& text);
+    void Write(std::string_view text);
+    void Write(const Chaine& text) { Write(text.View()); }
     // A pointer below 0x10000 is a message id, whose text in the user's language is written.
     void Write(const char* text);
     // Writes the line end, unless the stream is at a line start and `force` is Force::No.
@@ -58,18 +62,22 @@ public:
     // Since a failed write: every Write does nothing.
     bool IsMuted() const { return muted_; }
     uint32_t GetBufferDepth() const { return bufferDepth_; }
-    // Of what has been written; before anything, line UINT32_MAX and column 0.
-    const EInetStreamPosition& GetPosition() const { return position_; }
+    // Of what has been written or is held; before anything, line UINT32_MAX and column 0.
+    EInetStreamPosition GetPosition() const;
 
 private:
-    // Moves the position and the line start over text that is written or held.
-    void Advance(const Chaine& text);
-    void Send(const Chaine& text);
+    // Moves `position` over `text`.
+    static void Advance(EInetStreamPosition& position, std::string_view text);
+    void Send(std::string_view text);
 
     uint32_t charset_;
+    // Keeps its buffer from one unit to the next.
     Chaine held_;
+    // By level, from 1; empty until asked.
+    PTableau<Chaine> indents_;
     uint32_t bufferDepth_ = 0;
     bool atLineStart_ = true;
+    // Of what has been written, without what is held.
     EInetStreamPosition position_{UINT32_MAX, 0};
     bool closed_ = false;
     bool muted_ = false;
