@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -101,25 +103,68 @@ uint32_t DecodeUtf8(std::string_view raw, std::span<char> dest, uint32_t& writte
     return static_cast<uint32_t>(used);
 }
 
-void AppendUtf8(Chaine& raw, std::string_view text) {
-    constexpr uint32_t kTwoByteLimit = 0x800;
-    std::string encoded;
-    encoded.reserve(text.size() * 2);
-    for (const char c : text) {
-        if (Byte(c) < kContinuation) {
-            encoded += c;
-            continue;
-        }
-        const char32_t unit = platform::AnsiToUnicode(c);
-        if (unit < kTwoByteLimit) {
-            encoded += static_cast<char>(0xC0 | unit >> kContinuationBits);
+// The UTF-8 form of each Windows-1252 byte.
+struct Utf8Form {
+    uint8_t length;
+    std::array<char, 3> bytes;
+};
+
+constexpr std::array<Utf8Form, 256> kUtf8Forms = [] {
+    constexpr char32_t kTwoByteLimit = 0x800;
+    std::array<Utf8Form, 256> forms{};
+    for (uint32_t byte = 0; byte < forms.size(); ++byte) {
+        const char32_t unit = platform::AnsiToUnicode(static_cast<char>(byte));
+        Utf8Form& form = forms[byte];
+        if (unit < kContinuation) {
+            form = {1, {static_cast<char>(unit)}};
+        } else if (unit < kTwoByteLimit) {
+            form = {2,
+                    {static_cast<char>(0xC0 | unit >> kContinuationBits),
+                     static_cast<char>(kContinuation | (unit & 0x3F))}};
         } else {
-            encoded += static_cast<char>(0xE0 | unit >> (2 * kContinuationBits));
-            encoded += static_cast<char>(kContinuation | ((unit >> kContinuationBits) & 0x3F));
+            form = {3,
+                    {static_cast<char>(0xE0 | unit >> (2 * kContinuationBits)),
+                     static_cast<char>(kContinuation | ((unit >> kContinuationBits) & 0x3F)),
+                     static_cast<char>(kContinuation | (unit & 0x3F))}};
         }
-        encoded += static_cast<char>(kContinuation | (unit & 0x3F));
     }
-    raw.Append(encoded);
+    return forms;
+}();
+
+// The count of bytes below 0x80 that begin `text`, looked at eight at a time.
+size_t AsciiPrefix(std::string_view text) {
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    size_t at = 0;
+    for (uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (at < text.size() && Byte(text[at]) < kContinuation) ++at;
+    return at;
+}
+
+void AppendUtf8(Chaine& raw, std::string_view text) {
+    // Sized first, so that the text grows once; runs of ASCII are copied as they are.
+    uint64_t length = text.size();
+    for (size_t at = AsciiPrefix(text); at < text.size();
+         at += 1 + AsciiPrefix(text.substr(at + 1))) {
+        length += kUtf8Forms[Byte(text[at])].length - 1;
+    }
+    if (length == text.size()) {
+        raw.Append(text);
+        return;
+    }
+    const uint32_t start = raw.GetLength();
+    if (start + length >= UINT32_MAX) throw std::bad_alloc();
+    char* out = raw.GetBufferSetLength(static_cast<uint32_t>(start + length)) + start;
+    while (!text.empty()) {
+        const size_t ascii = AsciiPrefix(text);
+        out = std::copy_n(text.data(), ascii, out);
+        if (ascii == text.size()) break;
+        const Utf8Form& form = kUtf8Forms[Byte(text[ascii])];
+        out = std::copy_n(form.bytes.data(), form.length, out);
+        text.remove_prefix(ascii + 1);
+    }
 }
 
 // ---- UTF-16
@@ -200,7 +245,8 @@ void EInetEncodedBuffer::ReleaseBuffer(int32_t length) {
 void EInetEncodedBuffer::Consume(uint32_t count) {
     readPosition_ += std::min(count, GetUnreadCount());
     if (readPosition_ == raw_.GetLength()) {
-        raw_.Clear();
+        // Emptied in place: the next bytes reuse the buffer.
+        if (!raw_.IsEmpty()) raw_.GetBufferSetLength(0);
         readPosition_ = 0;
     }
 }
