@@ -14,61 +14,98 @@ namespace {
 constexpr int kDecimalsWhenAutomatic = 6;
 // No double has a digit other than 0 beyond this.
 constexpr int kMaxDecimals = 1074;
+// The longest "%.*f" of a double: a sign, 309 digits, the point and the decimals.
+constexpr size_t kMaxPrinted = 1 + 309 + 1 + kMaxDecimals;
 
+// The text of a number, in parts that point into a Printed buffer.
 struct NumberParts {
-    Chaine whole;  // With its sign.
-    Chaine fraction;
-    Chaine exponent;  // With its "E".
+    std::string_view whole;  // With its sign.
+    std::string_view fraction;
+    Chaine exponent;  // With its "E"; empty in the usual case.
 };
 
-bool HasSignificantDigit(const Chaine& text) {
-    return text.FindOneOf("123456789") != kNotFound;
+// A finite value as printf writes it with "%.*f" or "%.*e", in a buffer of our own.
+class Printed {
+public:
+    Printed(double value, std::chars_format format, int precision) {
+        const auto result = std::to_chars(text_, std::end(text_), value, format, precision);
+        length_ = static_cast<size_t>(result.ptr - text_);
+    }
+    std::string_view View() const { return {text_, length_}; }
+
+private:
+    char text_[kMaxPrinted];
+    size_t length_;
+};
+
+bool HasSignificantDigit(std::string_view text) {
+    return text.find_first_of("123456789") != std::string_view::npos;
 }
 
 Chaine ExponentText(int exponent) {
     return 'E' + Chaine().SetInt(exponent);
 }
 
-NumberParts SplitAtPoint(const Chaine& digits) {
-    return {digits.BeforeFirst('.'), digits.AfterFirst('.'), {}};
+NumberParts SplitAtPoint(std::string_view digits) {
+    const size_t point = digits.find('.');
+    if (point == std::string_view::npos) return {digits, {}, {}};
+    return {digits.substr(0, point), digits.substr(point + 1), {}};
 }
 
-NumberParts FixedParts(double value, int decimals) {
-    // A negative count other than the automatic one stands for its opposite, without the nudge.
+// The first `count` characters, none for a negative count.
+std::string_view Leftmost(std::string_view text, int count) {
+    return text.substr(0, static_cast<size_t>(std::max(count, 0)));
+}
+
+// A negative count other than the automatic one stands for its opposite, without the nudge.
+Printed PrintFixed(double value, int decimals) {
     if (decimals >= 0) value = RoundToDecimals(value, decimals);
-    const int count = std::min<int64_t>(std::abs(int64_t{decimals}), kMaxDecimals);
-    return SplitAtPoint(Chaine().Format("%.*f", count, value == 0 ? 0 : value));
+    const int count =
+        static_cast<int>(std::min<int64_t>(std::abs(int64_t{decimals}), kMaxDecimals));
+    return {value == 0 ? 0 : value, std::chars_format::fixed, count};
 }
 
-NumberParts AutomaticParts(double value) {
-    const Chaine fixed = Chaine().Format("%.*f", kDecimalsWhenAutomatic, value == 0 ? 0 : value);
-    if (value == 0 || HasSignificantDigit(fixed)) {
-        NumberParts parts = SplitAtPoint(fixed);
-        parts.fraction.TrimRight('0');
-        return parts;
-    }
-    const Chaine scientific = Chaine().Format("%.*e", kDecimalsWhenAutomatic, value);
-    NumberParts parts = SplitAtPoint(scientific.BeforeFirst('e'));
-    parts.exponent = ExponentText(scientific.AfterFirst('e').ToInt());
+NumberParts WithoutTrailingZeros(NumberParts parts) {
+    parts.fraction = parts.fraction.substr(0, parts.fraction.find_last_not_of('0') + 1);
     return parts;
 }
 
-Chaine Fit(NumberParts parts, int maxWidth, const Chaine& separator) {
-    const auto roomAfter = [&](const Chaine& text) {
-        return maxWidth - static_cast<int>(text.GetLength() + parts.exponent.GetLength());
+// "%e"'s mantissa, with our exponent.
+NumberParts ScientificParts(const Printed& scientific) {
+    const std::string_view text = scientific.View();
+    const size_t e = text.find('e');
+    NumberParts parts = SplitAtPoint(text.substr(0, e));
+    parts.exponent = ExponentText(Chaine(text.substr(e + 1)).ToInt());
+    return parts;
+}
+
+Chaine Fit(const NumberParts& parts, int maxWidth, const Chaine& separator) {
+    const auto roomAfter = [&](size_t length) {
+        return maxWidth - static_cast<int>(length + parts.exponent.GetLength());
     };
-    if (roomAfter(parts.whole) >= 0) {
-        const Chaine fraction = parts.fraction.Left(roomAfter(parts.whole) - 1);
-        if (!fraction.IsEmpty()) parts.whole.Append(separator).Append(fraction);
-        return parts.whole.Append(parts.exponent);
+    if (roomAfter(parts.whole.size()) >= 0) {
+        const std::string_view fraction =
+            Leftmost(parts.fraction, roomAfter(parts.whole.size()) - 1);
+        const std::string_view point = fraction.empty() ? std::string_view() : separator.View();
+        // Sized once: the number is made in one buffer.
+        Chaine text;
+        char* out = text.GetBufferSetLength(static_cast<uint32_t>(
+            parts.whole.size() + point.size() + fraction.size() + parts.exponent.GetLength()));
+        for (const std::string_view part : {parts.whole, point, fraction, parts.exponent.View()}) {
+            out = std::ranges::copy(part, out).out;
+        }
+        return text;
     }
 
-    const int lead = parts.whole.StartsWith("-") ? 2 : 1;
-    if (parts.exponent.IsEmpty()) parts.exponent = ExponentText(parts.whole.GetLength() - lead);
-    const int room = roomAfter(Chaine::Empty);
+    const int lead = parts.whole.starts_with('-') ? 2 : 1;
+    const Chaine exponent = parts.exponent.IsEmpty()
+                                ? ExponentText(static_cast<int>(parts.whole.size()) - lead)
+                                : parts.exponent;
+    const int room = maxWidth - static_cast<int>(exponent.GetLength());
     if (room < lead) return "+++";
-    Chaine mantissa = parts.whole.Left(lead) + separator + parts.whole.Mid(lead) + parts.fraction;
-    return mantissa.TrimRight('0').Left(room) + parts.exponent;
+    Chaine mantissa(Leftmost(parts.whole, lead));
+    mantissa.Append(separator.View()).Append(parts.whole.substr(lead)).Append(parts.fraction);
+    return mantissa.TrimRight('0').Left(room) + exponent;
 }
 
 // Gathers the digits of a number of any length, and rounds once.
@@ -126,9 +163,19 @@ bool SeparatesThousands(char c) {
 Chaine FormatDouble(double value, int decimals, uint32_t maxWidth, const Chaine& decimalSeparator,
                     ZeroAs zero) {
     if (!std::isfinite(value)) return Chaine().Format("%f", value);
-    Chaine text =
-        Fit(decimals == kAutomaticDecimals ? AutomaticParts(value) : FixedParts(value, decimals),
-            std::min<uint32_t>(maxWidth, INT32_MAX), decimalSeparator);
+    const int width = static_cast<int>(std::min<uint32_t>(maxWidth, INT32_MAX));
+    Chaine text;
+    if (decimals != kAutomaticDecimals) {
+        text = Fit(SplitAtPoint(PrintFixed(value, decimals).View()), width, decimalSeparator);
+    } else if (const Printed fixed(value == 0 ? 0 : value, std::chars_format::fixed,
+                                   kDecimalsWhenAutomatic);
+               value == 0 || HasSignificantDigit(fixed.View())) {
+        text = Fit(WithoutTrailingZeros(SplitAtPoint(fixed.View())), width, decimalSeparator);
+    } else {
+        // What shows as nothing in six decimals.
+        const Printed scientific(value, std::chars_format::scientific, kDecimalsWhenAutomatic);
+        text = Fit(ScientificParts(scientific), width, decimalSeparator);
+    }
     if (zero == ZeroAs::EmptyText && !HasSignificantDigit(text)) text.Clear();
     return text;
 }
