@@ -7,7 +7,7 @@
 #include "xml/EXMLGenElement.h"
 
 struct CMibDiscountGrid::Fields {
-    static constexpr CMibFieldRow<CMibDiscountGrid> kHeader[] = {
+    static inline const CMibFieldRow<CMibDiscountGrid> kHeader[] = {
         {NMA_DISCOUNTGRID_NAME, MIB_FIELD_PLACE(NMADiscountGrid, name), &CMibDiscountGrid::name_,
          "name"},
         {NMA_DISCOUNTGRID_TYPE, MIB_FIELD_PLACE(NMADiscountGrid, type), &CMibDiscountGrid::type_,

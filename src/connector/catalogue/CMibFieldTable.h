@@ -30,8 +30,8 @@ struct CMibFieldRow {
                                 CMibTaggedByte Record::*, CMibTaggedDouble Record::*,
                                 CMibTaggedLangID Record::*, CMibTaggedGridType Record::*>;
 
-    constexpr CMibFieldRow(uint16_t bit, uint32_t offset, uint32_t width, Member member,
-                           const char* element, MibTextForm form = MibTextForm::AsIs)
+    CMibFieldRow(uint16_t bit, uint32_t offset, uint32_t width, Member member, const char* element,
+                 MibTextForm form = MibTextForm::AsIs)
         : offset(offset), width(width), bit(bit), form(form), member(member), element(element) {}
 
     uint32_t offset;
@@ -39,7 +39,8 @@ struct CMibFieldRow {
     uint16_t bit;
     MibTextForm form;
     Member member;
-    const char* element;
+    // Made once, with the table, rather than for every record written.
+    Chaine element;
 };
 
 namespace mib_fields {

@@ -1,11 +1,14 @@
 #include "connector/catalogue/CMibProduct.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 
 #include "Corvane/values/EVariant.h"
 #include "connector/catalogue/CMibFieldTable.h"
 #include "connector/catalogue/CMibRecordReader.h"
+#include "connector/catalogue/CMibUser.h"
 #include "connector/catalogue/CMibZipDataOStream.h"
 #include "connector/pictures/CMibImage.h"
 #include "xml/EXMLGenElement.h"
@@ -14,12 +17,23 @@ namespace {
 
 using Row = CMibFieldRow<CMibProduct>;
 
-// The entry of `number` in the elements that count from 1.
-Chaine NumberedName(const char* format, uint32_t number) {
-    Chaine name;
-    name.Format(format, number + 1);
-    return name;
+// The element of entry `number` among those that count from 1: `stem`, the number, `suffix`.
+Chaine NumberedName(const char* stem, uint32_t number, const char* suffix = "") {
+    return Chaine(stem).Append(Chaine().SetUInt(number + 1).View()).Append(suffix);
 }
+
+// The elements of entries 0 to Count - 1, made once.
+template <uint32_t Count>
+class NumberedNames {
+public:
+    explicit NumberedNames(const char* stem, const char* suffix = "") {
+        for (uint32_t i = 0; i < Count; ++i) names_[i] = NumberedName(stem, i, suffix);
+    }
+    const Chaine& operator[](uint32_t number) const { return names_[number]; }
+
+private:
+    std::array<Chaine, Count> names_;
+};
 
 }  // namespace
 
@@ -27,7 +41,7 @@ Chaine NumberedName(const char* format, uint32_t number) {
 // have rows of their own.
 struct CMibProduct::Fields {
     // Between the categories and the prices.
-    static constexpr Row kBeforePrices[] = {
+    static inline const Row kBeforePrices[] = {
         {NMA_PRODUCT_SHORT_DESCRIPTION, MIB_FIELD_PLACE(NMAProduct, shortDescription),
          &CMibProduct::shortDescription_, "shortdescription"},
         {NMA_PRODUCT_LONG_DESCRIPTION, MIB_FIELD_PLACE(NMAProduct, longDescription),
@@ -67,11 +81,11 @@ struct CMibProduct::Fields {
          "taxrate"},
     };
     // Between the prices and the pictures.
-    static constexpr Row kBeforePictures[] = {
+    static inline const Row kBeforePictures[] = {
         {NMA_PRODUCT_LANG_ID, MIB_FIELD_PLACE(NMAProduct, langId), &CMibProduct::langId_, "langid"},
     };
     // After the pictures.
-    static constexpr Row kAfterPictures[] = {
+    static inline const Row kAfterPictures[] = {
         {NMA_PRODUCT_POSITION, MIB_FIELD_PLACE(NMAProduct, position), &CMibProduct::position_,
          "position"},
         {NMA_PRODUCT_ITEM_STATE, MIB_FIELD_PLACE(NMAProduct, itemState), &CMibProduct::itemState_,
@@ -109,7 +123,11 @@ struct CMibProduct::Fields {
 
 void CMibCategory::Write(EXMLGenElement* record, uint32_t number,
                          const CMibTaggedChaine& code) const {
-    EXMLGenElement* category = record->GetChild(NumberedName("category%d", number));
+    // Products and users have categories.
+    constexpr uint32_t kNamed = std::max(CMibProduct::kCategoryCount, CMibUser::kCategoryCount);
+    static const NumberedNames<kNamed> kNames("category");
+    EXMLGenElement* category =
+        record->GetChild(number < kNamed ? kNames[number] : NumberedName("category", number));
     category->GetAttribute("langid") = EVariant(static_cast<int32_t>(langId_));
     if (code.IsSet()) category->GetAttribute("nuvcode") = EVariant(code.Get());
     category->GetValue() = EVariant(name_);
@@ -127,9 +145,13 @@ void CMibCategories::WriteWithCodes(EXMLGenElement* record,
 }
 
 void CMibPrice::Write(EXMLGenElement* product, uint32_t number) const {
-    const Chaine name = NumberedName("price%d", number);
-    WriteTaggedField(product, name, CMibTaggedDouble(price_));
-    WriteTaggedField(product, name + "taxmode", CMibTaggedLong(static_cast<int32_t>(taxMode_)));
+    static const NumberedNames<CMibProduct::kPriceCount> kPrices("price");
+    static const NumberedNames<CMibProduct::kPriceCount> kTaxModes("price", "taxmode");
+    const bool named = number < CMibProduct::kPriceCount;
+    WriteTaggedField(product, named ? kPrices[number] : NumberedName("price", number),
+                     CMibTaggedDouble(price_));
+    WriteTaggedField(product, named ? kTaxModes[number] : NumberedName("price", number, "taxmode"),
+                     CMibTaggedLong(static_cast<int32_t>(taxMode_)));
 }
 
 void CMibPrices::Write(EXMLGenElement* product) const {

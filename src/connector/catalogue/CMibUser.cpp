@@ -17,23 +17,23 @@ using SalesRepRow = CMibFieldRow<CMibSalesRep>;
 // The plain fields, in the order of the document; the addresses and the categories come between
 // the groups.
 struct CMibUser::Fields {
-    static constexpr UserRow kBeforeAddress[] = {
+    static inline const UserRow kBeforeAddress[] = {
         {NMA_USER_FIRST_NAME, MIB_FIELD_PLACE(NMAUser, firstName), &CMibUser::firstName_,
          "firstname"},
         {NMA_USER_LAST_NAME, MIB_FIELD_PLACE(NMAUser, lastName), &CMibUser::lastName_, "lastname"},
         {NMA_USER_PASSWORD, MIB_FIELD_PLACE(NMAUser, password), &CMibUser::password_, "password"},
         {NMA_USER_COMPANY, MIB_FIELD_PLACE(NMAUser, company), &CMibUser::company_, "company"},
     };
-    static constexpr UserRow kBeforeBillAddress[] = {
+    static inline const UserRow kBeforeBillAddress[] = {
         {NMA_USER_PHONE, MIB_FIELD_PLACE(NMAUser, phone), &CMibUser::phone_, "phone"},
         {NMA_USER_FAX, MIB_FIELD_PLACE(NMAUser, fax), &CMibUser::fax_, "fax"},
     };
-    static constexpr UserRow kBeforeCategories[] = {
+    static inline const UserRow kBeforeCategories[] = {
         {NMA_USER_REMOVE_FROM_NEWSLETTER, MIB_FIELD_PLACE(NMAUser, removeFromNewsletter),
          &CMibUser::removeFromNewsletter_, "removefromnewsletter"},
         {NMA_USER_COMMENT, MIB_FIELD_PLACE(NMAUser, comment), &CMibUser::comment_, "comment"},
     };
-    static constexpr UserRow kAfterCategories[] = {
+    static inline const UserRow kAfterCategories[] = {
         {NMA_USER_ITEM_STATE, MIB_FIELD_PLACE(NMAUser, itemState), &CMibUser::itemState_,
          "itemstate"},
         {NMA_USER_ITEM_COMMENT, MIB_FIELD_PLACE(NMAUser, itemComment), &CMibUser::itemComment_,
@@ -65,7 +65,7 @@ struct CMibUser::Fields {
 };
 
 struct CMibSalesRep::Fields {
-    static constexpr SalesRepRow kAll[] = {
+    static inline const SalesRepRow kAll[] = {
         {NMA_SALESREP_FIRST_NAME, MIB_FIELD_PLACE(NMASalesRep, firstName),
          &CMibSalesRep::firstName_, "firstname"},
         {NMA_SALESREP_LAST_NAME, MIB_FIELD_PLACE(NMASalesRep, lastName), &CMibSalesRep::lastName_,
