@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "inet/EInetException.h"
 #include "inet/streams/EInetOStream.h"
@@ -104,18 +105,16 @@ void EMimePartFile::WriteData(EInetOStream& out, uint32_t /*mode*/) const {
     OpenForReading(file, path_);
     const uint64_t size = GetFileSize(file, path_);
 
-    Chaine block;
+    std::vector<char> block(static_cast<size_t>(std::min<uint64_t>(kCopyBlock, size)));
     for (uint64_t position = 0; position < size;) {
-        const auto wanted = static_cast<uint32_t>(std::min<uint64_t>(kCopyBlock, size - position));
+        const auto wanted = static_cast<size_t>(std::min<uint64_t>(block.size(), size - position));
         size_t count = 0;
-        ThrowOnFileFailure(file.ReadAt(position, {block.GetBufferSetLength(wanted), wanted}, count),
-                           path_);
+        ThrowOnFileFailure(file.ReadAt(position, {block.data(), wanted}, count), path_);
         if (count == 0) {
             // Cut short since it was measured: the part would no longer match its length.
             throw EInetFileStreamException({EInetFileError::Cause::EndOfFile, {}, path_});
         }
-        block.ReleaseBuffer(static_cast<int>(count));
-        out.Write(block);
+        out.Write(std::string_view(block.data(), count));
         position += count;
     }
 }
