@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <span>
@@ -137,7 +139,12 @@ size_t AsciiPrefix(std::string_view text) {
     size_t at = 0;
     for (uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
         std::memcpy(&word, text.data() + at, sizeof word);
-        if ((word & kHighBits) != 0) break;
+        const uint64_t high = word & kHighBits;
+        if (high == 0) continue;
+        if constexpr (std::endian::native == std::endian::little) {
+            return at + static_cast<size_t>(std::countr_zero(high)) / CHAR_BIT;
+        }
+        break;
     }
     while (at < text.size() && Byte(text[at]) < kContinuation) ++at;
     return at;
