@@ -1,5 +1,6 @@
 #include "xml/EXMLGenElement.h"
 
+#include <string_view>
 #include <utility>
 
 #include "inet/streams/Charset.h"
@@ -7,6 +8,8 @@
 #include "xml/XMLEntities.h"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 // The encoding filter that a writer on `out` needs, or none when `out` takes the text as it is in
 // memory.
@@ -70,9 +73,9 @@ void EXMLGenElement::Close() {
         stream_->BeginBuffer();
         // After children, or after a value that ended its line.
         if (stream_->IsAtLineStart()) WriteIndent();
-        stream_->Write("</");
+        stream_->Write("</"sv);
         stream_->Write(data_.GetName());
-        stream_->Write(">");
+        stream_->Write(">"sv);
         stream_->NewLine(EInetOStream::Force::No);
         stream_->EndBuffer();
     }
@@ -103,10 +106,10 @@ void EXMLGenElement::WriteStartTag(Empty empty) {
         stream_->BeginBuffer();
         stream_->NewLine(EInetOStream::Force::No);
         WriteIndent();
-        stream_->Write("<");
+        stream_->Write("<"sv);
         stream_->Write(name);
         stream_->Write(attributes);
-        stream_->Write(empty == Empty::Yes ? "/>" : ">");
+        stream_->Write(empty == Empty::Yes ? "/>"sv : ">"sv);
         if (empty == Empty::Yes) stream_->NewLine(EInetOStream::Force::No);
         stream_->EndBuffer();
     }
