@@ -1,6 +1,7 @@
 #include "inet/streams/EInetOStream.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "inet/EInetException.h"
@@ -40,7 +41,7 @@ void EInetOStream::Write(std::string_view text) {
     atLineStart_ = IsLineEnd(text.back());
     if (bufferDepth_ > 0) {
         // Counted with its unit.
-        held_.Append(text);
+        held_.append(text);
     } else {
         Advance(position_, text);
         Send(text);
@@ -93,27 +94,21 @@ void EInetOStream::WriteIndent(int32_t level) {
 uint32_t EInetOStream::EndBuffer() {
     // An unbalanced call leaves the depth at 0 and writes nothing more.
     if (bufferDepth_ == 0) return 0;
-    if (--bufferDepth_ == 0 && !held_.IsEmpty()) {
+    if (--bufferDepth_ == 0 && !held_.empty()) {
         Advance(position_, held_);
-        if (muted_) {
-            held_.Clear();
-            return 0;
-        }
-        try {
-            Send(held_.View());
-        } catch (...) {
-            held_.Clear();
-            throw;
-        }
-        // Emptied in place: the next unit reuses the buffer.
-        held_.GetBufferSetLength(0);
+        // Emptied whatever Send gives; the next unit reuses the buffer.
+        const struct Emptying {
+            std::string& held;
+            ~Emptying() { held.clear(); }
+        } emptying{held_};
+        if (!muted_) Send(held_);
     }
     return bufferDepth_;
 }
 
 EInetStreamPosition EInetOStream::GetPosition() const {
     EInetStreamPosition position = position_;
-    if (!held_.IsEmpty()) Advance(position, held_);
+    if (!held_.empty()) Advance(position, held_);
     return position;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Corvane/containers/PTableau.h"
@@ -72,7 +73,7 @@ private:
 
     uint32_t charset_;
     // Keeps its buffer from one unit to the next.
-    Chaine held_;
+    std::string held_;
     // By level, from 1; empty until asked.
     PTableau<Chaine> indents_;
     uint32_t bufferDepth_ = 0;
