@@ -218,3 +218,9 @@ bool LoadZipLibrary() {
 void FreeZipLibrary() {
     ZipLibrary() = platform::Library();
 }
+
+EZipLibraryHold::EZipLibraryHold() : loadedHere_(!ZipLibrary() && LoadZipLibrary()) {}
+
+EZipLibraryHold::~EZipLibraryHold() {
+    if (loadedHere_) FreeZipLibrary();
+}

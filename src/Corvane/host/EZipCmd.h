@@ -53,3 +53,17 @@ private:
 bool LoadZipLibrary();
 // Unloads it, when it is loaded.
 void FreeZipLibrary();
+
+// Keeps the library loaded while it lives, so that the runs of one archive share one load. It
+// unloads the library only when it loaded it; a library that fails to load is left to Run to
+// report.
+class EZipLibraryHold {
+public:
+    EZipLibraryHold();
+    ~EZipLibraryHold();
+    EZipLibraryHold(const EZipLibraryHold&) = delete;
+    EZipLibraryHold& operator=(const EZipLibraryHold&) = delete;
+
+private:
+    bool loadedHere_;
+};

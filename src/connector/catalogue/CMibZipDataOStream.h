@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "Corvane/host/EZipCmd.h"
 #include "Corvane/text/Chaine.h"
 #include "Corvane/text/FDictionnary.h"
 #include "inet/EInetException.h"
@@ -88,4 +89,6 @@ private:
     FDictionnaryNoCase<bool> takenNames_;
     FDictionnaryNoCase<bool> packed_;
     std::optional<EInetException> failure_;
+    // Each picture packed at once is a run of the archiver; they share one load of it.
+    EZipLibraryHold archiver_;
 };
