@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -219,7 +220,14 @@ void FreeZipLibrary() {
     ZipLibrary() = platform::Library();
 }
 
-EZipLibraryHold::EZipLibraryHold() : loadedHere_(!ZipLibrary() && LoadZipLibrary()) {}
+EZipLibraryHold::EZipLibraryHold() noexcept {
+    try {
+        loadedHere_ = !ZipLibrary() && LoadZipLibrary();
+    } catch (const std::bad_alloc&) {
+        // Only a saving is lost: each run loads the library for itself again.
+        loadedHere_ = false;
+    }
+}
 
 EZipLibraryHold::~EZipLibraryHold() {
     if (loadedHere_) FreeZipLibrary();

@@ -55,15 +55,15 @@ bool LoadZipLibrary();
 void FreeZipLibrary();
 
 // Keeps the library loaded while it lives, so that the runs of one archive share one load. It
-// unloads the library only when it loaded it; a library that fails to load is left to Run to
-// report.
+// unloads the library only when it loaded it; a library that fails to load, or memory refused,
+// leaves each run to load it and report.
 class EZipLibraryHold {
 public:
-    EZipLibraryHold();
+    EZipLibraryHold() noexcept;
     ~EZipLibraryHold();
     EZipLibraryHold(const EZipLibraryHold&) = delete;
     EZipLibraryHold& operator=(const EZipLibraryHold&) = delete;
 
 private:
-    bool loadedHere_;
+    bool loadedHere_ = false;
 };
