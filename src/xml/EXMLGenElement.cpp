@@ -68,17 +68,19 @@ void EXMLGenElement::Close() {
         WriteStartTag(Empty::Yes);
         return;
     }
-    StartContent();
+    // What can fail is composed first; then what is left of the element leaves as one unit.
+    const Content content = ComposeContent();
+    stream_->BeginBuffer();
+    WriteContent(content);
     if (!data_.GetName().IsEmpty()) {
-        stream_->BeginBuffer();
         // After children, or after a value that ended its line.
         if (stream_->IsAtLineStart()) WriteIndent();
         stream_->Write("</"sv);
         stream_->Write(data_.GetName());
         stream_->Write(">"sv);
         stream_->NewLine(EInetOStream::Force::No);
-        stream_->EndBuffer();
     }
+    stream_->EndBuffer();
     state_ = State::Closed;
 }
 
@@ -90,30 +92,10 @@ void EXMLGenElement::CloseChild() {
 
 void EXMLGenElement::WriteStartTag(Empty empty) {
     if (state_ != State::Nothing) return;
-    const Chaine& name = data_.GetName();
-    if (!name.IsEmpty()) {
-        // Composed first, so that nothing can fail while the stream holds the tag back.
-        Chaine attributes;
-        Chaine attributeName;
-        Chaine value;
-        for (uint32_t i = 0; i < data_.CountAttributes(); ++i) {
-            data_.GetAttributeName(attributeName, static_cast<int32_t>(i));
-            FormatValue(value, data_.GetAttributeAt(i));
-            attributes.Append(' ').Append(attributeName.View()).Append("=\"");
-            attributes.Append(value.View()).Append('"');
-        }
-
-        stream_->BeginBuffer();
-        stream_->NewLine(EInetOStream::Force::No);
-        WriteIndent();
-        stream_->Write("<"sv);
-        stream_->Write(name);
-        stream_->Write(attributes);
-        stream_->Write(empty == Empty::Yes ? "/>"sv : ">"sv);
-        if (empty == Empty::Yes) stream_->NewLine(EInetOStream::Force::No);
-        stream_->EndBuffer();
-    }
-    state_ = empty == Empty::Yes ? State::Closed : State::StartTag;
+    const Chaine attributes = ComposeAttributes();
+    stream_->BeginBuffer();
+    WriteTag(attributes, empty);
+    stream_->EndBuffer();
 }
 
 void EXMLGenElement::FormatValue(Chaine& out, const EVariant& value) {
@@ -121,16 +103,56 @@ void EXMLGenElement::FormatValue(Chaine& out, const EVariant& value) {
     EncodeXMLEntities(out);
 }
 
+Chaine EXMLGenElement::ComposeAttributes() const {
+    Chaine attributes;
+    if (data_.GetName().IsEmpty()) return attributes;
+    Chaine attributeName;
+    Chaine value;
+    for (uint32_t i = 0; i < data_.CountAttributes(); ++i) {
+        data_.GetAttributeName(attributeName, static_cast<int32_t>(i));
+        FormatValue(value, data_.GetAttributeAt(i));
+        attributes.Append(' ').Append(attributeName.View()).Append("=\"");
+        attributes.Append(value.View()).Append('"');
+    }
+    return attributes;
+}
+
+EXMLGenElement::Content EXMLGenElement::ComposeContent() const {
+    Content content;
+    if (state_ == State::Nothing) content.attributes = ComposeAttributes();
+    const EVariant& value = data_.GetValue();
+    if ((state_ == State::Nothing || state_ == State::StartTag) && !value.IsNull()) {
+        FormatValue(content.value, value);
+    }
+    return content;
+}
+
+void EXMLGenElement::WriteTag(const Chaine& attributes, Empty empty) {
+    if (!data_.GetName().IsEmpty()) {
+        stream_->NewLine(EInetOStream::Force::No);
+        WriteIndent();
+        stream_->Write("<"sv);
+        stream_->Write(data_.GetName());
+        stream_->Write(attributes);
+        stream_->Write(empty == Empty::Yes ? "/>"sv : ">"sv);
+        if (empty == Empty::Yes) stream_->NewLine(EInetOStream::Force::No);
+    }
+    state_ = empty == Empty::Yes ? State::Closed : State::StartTag;
+}
+
+void EXMLGenElement::WriteContent(const Content& content) {
+    if (state_ != State::Nothing && state_ != State::StartTag) return;
+    if (state_ == State::Nothing) WriteTag(content.attributes, Empty::No);
+    stream_->Write(content.value);
+    state_ = State::StartTagAndValue;
+}
+
 void EXMLGenElement::StartContent() {
     if (state_ != State::Nothing && state_ != State::StartTag) return;
-    WriteStartTag(Empty::No);
-    const EVariant& value = data_.GetValue();
-    if (!value.IsNull()) {
-        Chaine text;
-        FormatValue(text, value);
-        stream_->Write(text);
-    }
-    state_ = State::StartTagAndValue;
+    const Content content = ComposeContent();
+    stream_->BeginBuffer();
+    WriteContent(content);
+    stream_->EndBuffer();
 }
 
 void EXMLGenElement::WriteIndent() {

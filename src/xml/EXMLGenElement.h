@@ -70,7 +70,22 @@ private:
     // A child on its parent's stream, which it does not own.
     EXMLGenElement(const Chaine& name, EInetOStream& stream, uint32_t depth, ChildTag unused);
 
+    // What is left to write before the children or the end tag: the attributes when the start
+    // tag is due, the value when it is. Composed before anything is written, since composing may
+    // fail and a unit that the stream holds must not be left half made.
+    struct Content {
+        Chaine attributes;
+        Chaine value;
+    };
+    Content ComposeContent() const;
+    // The attributes as they stand in the start tag, each after a blank; empty without a name.
+    Chaine ComposeAttributes() const;
+    // The start tag, or the empty-element tag, into the stream; nothing for an element without a
+    // name. The state follows.
+    void WriteTag(const Chaine& attributes, Empty empty);
     // The start tag when not yet written, then the value; afterwards nothing.
+    void WriteContent(const Content& content);
+    // WriteContent as one unit of the stream.
     void StartContent();
     // The TABs of the depth, or nothing.
     void WriteIndent();
