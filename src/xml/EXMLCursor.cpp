@@ -24,6 +24,14 @@ EXMLCursor EXMLCursor::Child(const Chaine& name) {
     return {&element_->GetChild(name, static_cast<int32_t>(index)), reuseFirst_};
 }
 
+EXMLElement* EXMLCursor::FindChild(const Chaine& name) {
+    const uint32_t index = reuseFirst_ == ReuseFirst::No ? GetRepeatCount(name) : 0;
+    EXMLElement* child = element_->FindChildAt(name, index);
+    // The search just made makes finding the count again one comparison.
+    if (child != nullptr && reuseFirst_ == ReuseFirst::No) ++counts_.GetOrAdd(name);
+    return child;
+}
+
 uint32_t EXMLCursor::GetRepeatCount(const Chaine& name) const {
     const uint32_t* count = counts_.Lookup(name);
     return count ? *count : 0;

@@ -25,6 +25,9 @@ public:
     // first one with ReuseFirst::Yes, else the next one of that name. Missing children of that
     // name are appended until it exists.
     EXMLCursor Child(const Chaine& name);
+    // The child that Child would lead to, when it exists already, and the request counted as
+    // Child counts it; null, and nothing counted, when it does not exist.
+    EXMLElement* FindChild(const Chaine& name);
 
     EXMLElement* GetElement() const { return element_; }
     ReuseFirst GetReuseFirst() const { return reuseFirst_; }

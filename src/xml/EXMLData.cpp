@@ -42,12 +42,13 @@ EVariant& EXMLData::BindValue(char* text, int16_t size, Terminated terminated) {
     return value_;
 }
 
+void EXMLData::ClearValue(EVariant& value) {
+    if (ETypeHandler* handler = value.GetHandler()) handler->SetLimit(Limit::Zero);
+}
+
 void EXMLData::ClearValues() {
-    const auto clear = [](EVariant& value) {
-        if (ETypeHandler* handler = value.GetHandler()) handler->SetLimit(Limit::Zero);
-    };
-    clear(value_);
-    for (uint32_t i = 0; i < attributes_.Count(); ++i) clear(attributes_.GetAt(i).value);
+    ClearValue(value_);
+    for (uint32_t i = 0; i < attributes_.Count(); ++i) ClearValue(attributes_.GetAt(i).value);
 }
 
 void EXMLData::AssignValue(EVariant& target, const EVariant& source) {
@@ -65,10 +66,15 @@ void EXMLData::Assign(const EXMLData& other, AddMissing addMissing) {
     // Clearing first would lose what is to be copied.
     if (&other == this) return;
 
-    ClearValues();
+    // The value is written whole by its assignment; only the attributes need clearing first.
+    for (uint32_t i = 0; i < attributes_.Count(); ++i) ClearValue(attributes_.GetAt(i).value);
     AssignValue(value_, other.value_);
     for (const auto& [name, value] : other.attributes_) {
-        if (addMissing == AddMissing::No && !attributes_.Contains(name)) continue;
-        AssignValue(GetAttribute(name), value);
+        const int index = attributes_.IndexOf(name);
+        if (index != kNotFound) {
+            AssignValue(attributes_.GetAt(index).value, value);
+        } else if (addMissing == AddMissing::Yes) {
+            AssignValue(GetAttribute(name), value);
+        }
     }
 }

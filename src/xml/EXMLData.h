@@ -70,6 +70,9 @@ protected:
     void RemoveAttributes() { attributes_.RemoveAll(); }
 
 private:
+    // The value becomes its type's zero or empty value.
+    static void ClearValue(EVariant& value);
+
     Chaine name_;
     FNamedArray<EVariant> attributes_;
     EVariant value_;

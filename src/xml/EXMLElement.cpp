@@ -1,6 +1,12 @@
 #include "xml/EXMLElement.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace {
+
+// The room that ClearValues makes at once: more than a record's tree has elements.
+constexpr size_t kClearedAtOnce = 128;
 
 const EXMLElement& SharedEmptyElement() {
     static const EXMLElement empty;
@@ -75,6 +81,12 @@ const EXMLElement& EXMLElement::FindChild(const Chaine& name, int32_t index) con
     return children_[(*positions)[index == kLast ? positions->Count() - 1 : index]];
 }
 
+EXMLElement* EXMLElement::FindChildAt(const Chaine& name, uint32_t index) {
+    const Positions* positions = PositionsOf(name);
+    if (!positions || index >= positions->Count()) return nullptr;
+    return &children_.GetAt((*positions)[index]);
+}
+
 EXMLElement& EXMLElement::RemoveChild(const Chaine& name, uint32_t index) {
     const int entry = index_.IndexOf(name);
     if (entry == kNotFound) return *this;
@@ -84,35 +96,43 @@ EXMLElement& EXMLElement::RemoveChild(const Chaine& name, uint32_t index) {
     const uint32_t at = index == static_cast<uint32_t>(kLast) ? last : index;
     const uint32_t removed = found[at];
 
-    // Both tables are changed in copies, which every write may have to unshare, and then put in
-    // place: a refused allocation leaves the element as it was, its index true to its children.
-    FDictionnary<Positions> newIndex = index_;
-    Positions& positions = newIndex.GetAt(entry).value;
-    positions.Remove(at);
-    if (positions.IsEmpty()) newIndex.Remove(entry);
-    for (uint32_t i = 0; i < newIndex.Count(); ++i) {
-        Positions& namePositions = newIndex.GetAt(i).value;
-        for (uint32_t j = 0; j < namePositions.Count(); ++j) {
-            if (namePositions[j] > removed) --namePositions.GetAt(j);
+    // Every table that changes is made private first, and the edits after that allocate
+    // nothing: a refused allocation leaves the element as it was, its index true to its children.
+    children_.MakeUnique();
+    index_.MakeUnique();
+    for (uint32_t i = 0; i < index_.Count(); ++i) {
+        const Positions& positions = index_[i].value;
+        // Positions ascend, so only a table whose last one follows the removed child changes.
+        if (i == static_cast<uint32_t>(entry) || positions[positions.Count() - 1] > removed) {
+            index_.GetAt(i).value.MakeUnique();
         }
     }
-    PTableau<EXMLElement> newChildren = children_;
-    newChildren.Remove(removed);
-    index_ = std::move(newIndex);
-    children_ = std::move(newChildren);
+
+    for (uint32_t i = 0; i < index_.Count(); ++i) {
+        Positions& positions = index_.GetAt(i).value;
+        for (uint32_t j = positions.Count(); j-- > 0 && positions[j] > removed;) {
+            --positions.GetAt(j);
+        }
+    }
+    Positions& positions = index_.GetAt(entry).value;
+    positions.Remove(at);
+    if (positions.IsEmpty()) index_.Remove(entry);
+    children_.Remove(removed);
     return *this;
 }
 
 void EXMLElement::ClearValues() {
-    // A loop rather than recursion, for trees of any depth.
-    PTableau<EXMLElement*> pending{this};
-    while (!pending.IsEmpty()) {
-        EXMLElement* element = pending.GetLast();
-        pending.Remove(pending.Count() - 1);
+    // A loop rather than recursion, for trees of any depth: the list holds the elements in the
+    // order of their depth, each after its parent, and only grows.
+    std::vector<EXMLElement*> elements;
+    elements.reserve(kClearedAtOnce);
+    elements.push_back(this);
+    for (size_t next = 0; next < elements.size(); ++next) {
+        EXMLElement* element = elements[next];
         element->EXMLData::ClearValues();
         element->instructions_.RemoveAll();
         for (uint32_t i = 0; i < element->children_.Count(); ++i) {
-            pending.Add(&element->children_.GetAt(i));
+            elements.push_back(&element->children_.GetAt(i));
         }
     }
 }

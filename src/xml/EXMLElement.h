@@ -40,6 +40,8 @@ public:
     // As GetChild, but a missing child gives a shared element with no name, no attributes and no
     // children.
     const EXMLElement& FindChild(const Chaine& name, int32_t index) const;
+    // The index-th child of that name, or null when there is none; it may be changed.
+    EXMLElement* FindChildAt(const Chaine& name, uint32_t index);
     // Removes the index-th child of that name (kLast: the last one); nothing when there is none.
     EXMLElement& RemoveChild(const Chaine& name, uint32_t index);
 

@@ -72,12 +72,10 @@ void EXMLMapElement::BeginChild(const EXMLData& element) {
     if ((flags_ & kAddMissing) != 0) {
         child = parent.Child(name);
     } else {
-        const uint32_t index = (flags_ & kReuseFirst) != 0 ? 0 : parent.GetRepeatCount(name);
-        child = parent.GetElement()->CountChildren(name) > index
-                    ? parent.Child(name)
-                    : EXMLCursor(&scratch_, ReuseFirstOf(flags_));
+        EXMLElement* found = parent.FindChild(name);
+        child = EXMLCursor(found != nullptr ? found : &scratch_, ReuseFirstOf(flags_));
     }
-    child.GetElement()->Assign(element, AddMissingOf(flags_));
+    if (child.GetElement() != &scratch_) child.GetElement()->Assign(element, AddMissingOf(flags_));
     cursors_.Add(child);
 }
 

@@ -13,7 +13,7 @@
 // tree, and fires when that element closes: each firing leaves the target with the values of
 // exactly one matching element, every value first cleared. Without kAddMissing only the
 // attributes and children that the target already has are filled, repeated children in order,
-// and the rest of the document goes to a scratch element; the target's structure never changes.
+// and the rest of the document is left out; the target's structure never changes.
 class EXMLMapElement : public EXMLParserFilter {
 public:
     // The flags, which combine.
@@ -58,6 +58,6 @@ private:
     // One per open element of the subtree being copied; empty between copies.
     PTableau<EXMLCursor> cursors_;
     bool ownsTarget_ = false;
-    // Takes what has no place in the target.
+    // Where the cursors of what has no place in the target stand; nothing is copied into it.
     EXMLElement scratch_;
 };
