@@ -201,7 +201,7 @@ EXMLParser::TagEvent EXMLParser::ReadStartTag() {
             }
             spaceStack_.GetLast() = value.View() == kSpacePreserve;
         }
-        data_.GetAttribute(attribute) = EVariant(value);
+        EXMLParserData::TakeText(data_.GetAttribute(attribute), value);
     }
 }
 
@@ -222,25 +222,29 @@ EXMLParser::TagEvent EXMLParser::ReadEndTag() {
 
 EXMLParser::TagEvent EXMLParser::ReadText() {
     const SpaceMode space = GetSpaceMode();
-    // Grows by doubling, so that a long text costs its length once.
-    std::string text;
-    bool first = true;
-    while (token_.kind == Kind::kText) {
-        // In the default mode one blank stands where the document had white space.
-        if (!first && token_.spaceBefore) text.push_back(' ');
-        first = false;
-        if (token_.literal || !token_.text.Contains('&')) {
-            text.append(token_.text.View());
-        } else {
-            Chaine decoded = token_.text;
-            DecodeXMLEntities(decoded);
-            text.append(decoded.View());
+    // A text of one word shares the token's buffer; longer ones grow by doubling, so that a long
+    // text costs its length once.
+    Chaine word = TokenText();
+    NextToken(TokenMode::Content, space);
+    if (token_.kind == Kind::kText) {
+        std::string text(word.View());
+        while (token_.kind == Kind::kText) {
+            // In the default mode one blank stands where the document had white space.
+            if (token_.spaceBefore) text.push_back(' ');
+            text.append(TokenText().View());
+            NextToken(TokenMode::Content, space);
         }
-        NextToken(TokenMode::Content, space);
+        word = Chaine(std::string_view(text));
     }
-    data_.Reset(Chaine(), token_.position);
-    data_.GetValue() = EVariant(Chaine(std::string_view(text)));
+    data_.Reset(Chaine(), token_.position, word);
     return kTextRun;
+}
+
+Chaine EXMLParser::TokenText() const {
+    if (token_.literal || !token_.text.Contains('&')) return token_.text;
+    Chaine decoded = token_.text;
+    DecodeXMLEntities(decoded);
+    return decoded;
 }
 
 const EXMLParserToken& EXMLParser::ReadToken(TokenMode mode, SpaceMode space) {
@@ -285,7 +289,8 @@ void EXMLParser::TokenValue(Chaine& out) const {
         while (!text.empty() && text.front() == '"') text.remove_prefix(1);
         while (!text.empty() && text.back() == '"') text.remove_suffix(1);
     }
-    out = Chaine(text);
+    // A name, or a word without quotes, shares the token's buffer.
+    out = text.size() == token_.text.GetLength() ? token_.text : Chaine(text);
     DecodeXMLEntities(out);
 }
 

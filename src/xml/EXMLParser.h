@@ -1,10 +1,12 @@
 // The pull parser that reads every XML document of the system.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Corvane/containers/PTableau.h"
@@ -131,6 +133,9 @@ private:
         Balanced,
     };
 
+    // The places of names_: more than the names of any document that the system reads.
+    static constexpr size_t kSharedNames = 256;
+
     // Cuts the next token from the look-ahead; false when more input is needed first. With
     // `endOfInput` the look-ahead holds the rest of the document.
     bool Tokenize(TokenMode mode, bool endOfInput, SpaceMode space);
@@ -145,6 +150,9 @@ private:
     bool ContinueTerminated(bool endOfInput, uint32_t from);
     bool ContinueBalanced(bool endOfInput, uint32_t from);
     bool OpenMarkup(bool endOfInput);
+    // The text of a token of `length` untaken bytes that were never kept: one buffer shared by
+    // every delimiter of its kind and by every occurrence of a name, else a new one.
+    Chaine SharedText(EXMLParserToken::Kind kind, std::string_view piece);
     // Keeps `count` untaken bytes of the token in progress and takes them from the stream.
     void Keep(uint32_t count, SpaceMode space);
     // Takes `count` untaken bytes from the stream, counting lines and columns.
@@ -155,6 +163,8 @@ private:
     TagEvent ReadStartTag();
     TagEvent ReadEndTag();
     TagEvent ReadText();
+    // The current text token's text, its entities decoded unless it is literal.
+    Chaine TokenText() const;
     void PushSpaceMode(bool preserve) { spaceStack_.Add(preserve); }
     void PopSpaceMode();
     [[noreturn]] void Fail(Message id, const EInetStreamPosition& position) const;
@@ -193,6 +203,8 @@ private:
     bool keptCarriageReturn_ = false;
     // The bytes of a token cut by the end of the look-ahead, in a buffer that grows by doubling.
     std::string kept_;
+    // The words met inside tags, names mostly, in places chosen by a hash of their bytes.
+    std::array<Chaine, kSharedNames> names_;
     EInetStreamPosition tokenStart_{0, 0};
 
     std::exception_ptr failure_;

@@ -1,10 +1,21 @@
 #include "xml/EXMLParserData.h"
 
-void EXMLParserData::Reset(const Chaine& name, const EInetStreamPosition& position) {
+void EXMLParserData::Reset(const Chaine& name, const EInetStreamPosition& position,
+                           const Chaine& text) {
     SetName(name);
     position_ = position;
     RemoveAttributes();
-    GetValue() = EVariant(Chaine());
+    // The parser resets its data at every tag and text: the value's handler serves them all.
+    TakeText(GetValue(), text);
+}
+
+void EXMLParserData::TakeText(EVariant& value, const Chaine& text) {
+    void* held = value.GetTypeCode() == TypeCode::Chaine ? value.GetHandler()->GetData() : nullptr;
+    if (held != nullptr) {
+        *static_cast<Chaine*>(held) = text;
+    } else {
+        value = EVariant(text);
+    }
 }
 
 void EXMLParserData::Assign(const EXMLParserData& other) {

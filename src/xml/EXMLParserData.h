@@ -13,8 +13,12 @@ public:
 
     const EInetStreamPosition& GetPosition() const { return position_; }
 
-    // The name and position given, no attributes, an empty text as value.
-    void Reset(const Chaine& name, const EInetStreamPosition& position);
+    // The name and position given, no attributes, and `text` as value. A value that is a Chaine
+    // already takes the text in place, sharing its buffer; any other is replaced by a Chaine.
+    void Reset(const Chaine& name, const EInetStreamPosition& position, const Chaine& text = {});
+    // Gives `value` the text: in place, sharing the text's buffer, when it is a Chaine already;
+    // else it is replaced by a Chaine.
+    static void TakeText(EVariant& value, const Chaine& text);
     // The same reset, then other's name, attributes (as texts holding other's values), value and
     // position.
     void Assign(const EXMLParserData& other);

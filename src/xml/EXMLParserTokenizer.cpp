@@ -33,6 +33,13 @@ constexpr std::string_view kCDataClose = "]]>"sv;
 constexpr std::string_view kInstructionClose = "?>"sv;
 // A declaration's '>' signs are counted from its third character.
 constexpr uint32_t kDeclarationBody = 2;
+// The bytes of a name that its place in the cache depends on, besides its length and its last.
+constexpr size_t kNameHashBytes = 8;
+constexpr size_t kNameHashFactor = 31;
+
+size_t Byte(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 bool IsIn(const DelimiterSet& set, char c) {
     return set[static_cast<unsigned char>(c)];
@@ -43,6 +50,24 @@ size_t FindIn(const DelimiterSet& set, std::string_view text, size_t from) {
     const auto found = std::find_if(text.begin() + static_cast<ptrdiff_t>(from), text.end(),
                                     [&](char c) { return IsIn(set, c); });
     return static_cast<size_t>(found - text.begin());
+}
+
+// The text of a delimiter token, made once and shared by every token of its kind; null for the
+// kinds whose text varies.
+const Chaine* DelimiterText(Kind kind) {
+    static const Chaine kStartTagOpen("<");
+    static const Chaine kEndTagOpen("</");
+    static const Chaine kTagClose(">");
+    static const Chaine kEmptyTagClose("/>");
+    static const Chaine kEquals("=");
+    switch (kind) {
+        case Kind::kStartTagOpen: return &kStartTagOpen;
+        case Kind::kEndTagOpen: return &kEndTagOpen;
+        case Kind::kTagClose: return &kTagClose;
+        case Kind::kEmptyTagClose: return &kEmptyTagClose;
+        case Kind::kEquals: return &kEquals;
+        default: return nullptr;
+    }
 }
 
 }  // namespace
@@ -252,7 +277,7 @@ void EXMLParser::MakeToken(EXMLParserToken::Kind kind, uint32_t length, SpaceMod
         partial_ == Partial::Quoted && space == SpaceMode::Default &&
         std::ranges::any_of(piece, [](char c) { return c == '\r' || c == '\n'; });
     if (kept_.empty() && !normalise) {
-        token_.text = Chaine(piece);
+        token_.text = SharedText(kind, piece);
         Advance(length);
     } else {
         Keep(length, space);
@@ -268,14 +293,35 @@ void EXMLParser::MakeToken(EXMLParserToken::Kind kind, uint32_t length, SpaceMod
     partial_ = Partial::None;
 }
 
+Chaine EXMLParser::SharedText(EXMLParserToken::Kind kind, std::string_view piece) {
+    if (const Chaine* delimiter = DelimiterText(kind); delimiter && delimiter->View() == piece) {
+        return *delimiter;
+    }
+    if (partial_ != Partial::Word || partialMode_ != TokenMode::Tag || piece.empty()) {
+        return Chaine(piece);
+    }
+    // A name takes the place of the one that hashed alike: the few names of a document settle in
+    // their own places.
+    size_t hash = piece.size();
+    for (const char c : piece.substr(0, kNameHashBytes)) hash = hash * kNameHashFactor + Byte(c);
+    Chaine& cached = names_[(hash + Byte(piece.back())) % names_.size()];
+    if (cached.View() != piece) cached = Chaine(piece);
+    return cached;
+}
+
 void EXMLParser::Advance(uint32_t count) {
     const std::string_view taken = in_->lookAhead.View().substr(in_->readOffset, count);
     in_->readOffset += count;
     // Columns count from the last line end, CR as well as LF; lines count LFs.
-    size_t column = in_->position.column;
-    for (const char c : taken) {
-        if (c == '\n') ++in_->position.line;
-        column = c == '\n' || c == '\r' ? 0 : column + 1;
+    size_t lineStart = taken.size();
+    while (lineStart > 0 && taken[lineStart - 1] != '\n' && taken[lineStart - 1] != '\r') {
+        --lineStart;
     }
-    in_->position.column = static_cast<uint32_t>(column);
+    if (lineStart == 0) {
+        in_->position.column += static_cast<uint32_t>(taken.size());
+        return;
+    }
+    in_->position.line +=
+        static_cast<uint32_t>(std::ranges::count(taken.substr(0, lineStart), '\n'));
+    in_->position.column = static_cast<uint32_t>(taken.size() - lineStart);
 }

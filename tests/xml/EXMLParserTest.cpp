@@ -116,15 +116,31 @@ TEST(EXMLParser, MalformedDocumentsAreRefused) {
 }
 
 TEST(EXMLParser, ErrorsTellWhereTheyAre) {
-    CutStream in(Document("\n<a>\n  </b>"), UINT32_MAX);
-    EXMLParser parser(&in, 0);
-    try {
-        parser.ParseAll();
-        FAIL();
-    } catch (const EXMLParsingException& e) {
-        EXPECT_EQ(e.GetCode(), static_cast<int32_t>(Message::XmlEndTagMismatch));
-        EXPECT_EQ(e.GetPosition(), EInetStreamPosition(2, 4));
-        EXPECT_FALSE(e.GetMessage().IsEmpty());
+    // Lines count line feeds; columns count from the last CR or LF, wherever it stood in a token.
+    const struct {
+        const char* body;
+        EInetStreamPosition position;
+    } cases[] = {
+        {"\n<a>\n  </b>", {2, 4}},
+        {"\r\n<a>\r\n  </b>", {2, 4}},
+        {"\r<a>\r  </b>", {0, 4}},
+        {"<a>text\rmore</b>", {0, 6}},
+        {"<a xml:space=\"preserve\">x\r\ny</b>", {1, 3}},
+        {"<a b=\"1\r\n2\"></c>", {1, 5}},
+    };
+    for (const auto& [body, position] : cases) {
+        for (const uint32_t cut : {1U, UINT32_MAX}) {
+            CutStream in(Document(body), cut);
+            EXMLParser parser(&in, 0);
+            try {
+                parser.ParseAll();
+                ADD_FAILURE() << body;
+            } catch (const EXMLParsingException& e) {
+                EXPECT_EQ(e.GetCode(), static_cast<int32_t>(Message::XmlEndTagMismatch)) << body;
+                EXPECT_EQ(e.GetPosition(), position) << body << " cut " << cut;
+                EXPECT_FALSE(e.GetMessage().IsEmpty());
+            }
+        }
     }
 }
 
