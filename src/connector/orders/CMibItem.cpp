@@ -47,16 +47,13 @@ void CMibItem::COption::Clear() {
 
 void CMibItem::COption::Bind(EXMLElement& item, const Chaine& baseName, uint32_t index) {
     const Chaine base = OptionBase(baseName, index);
-    orderfields::BindValueText(item.GetOrAddChild(base + kName), name_, kNameLimit);
-    orderfields::BindValueText(item.GetOrAddChild(base + kValue), value_, kValueLimit);
+    orderfields::BindValueText(item.GetOrAddChild(base + kName), read_[kNameBuffer], kNameLimit);
+    orderfields::BindValueText(item.GetOrAddChild(base + kValue), read_[kValueBuffer], kValueLimit);
 }
 
-void CMibItem::COption::FixUp(EXMLElement& item, const Chaine& baseName, uint32_t index) {
-    const Chaine base = OptionBase(baseName, index);
-    FixUpSiteText(name_);
-    FixUpSiteText(value_);
-    item.RemoveChild(base + kName, static_cast<uint32_t>(EXMLElement::kLast));
-    item.RemoveChild(base + kValue, static_cast<uint32_t>(EXMLElement::kLast));
+void CMibItem::COption::FixUp() {
+    name_ = orderfields::TextOf(read_[kNameBuffer]);
+    value_ = orderfields::TextOf(read_[kValueBuffer]);
 }
 
 std::array<orderfields::Text, CMibItem::kTextCount> CMibItem::Texts() {
@@ -90,20 +87,17 @@ void CMibItem::Clear() {
 
 void CMibItem::Bind(EXMLElement& item) {
     item.SetAttribute(kId, {&id_, TypeCode::UInt32, sizeof id_});
-    orderfields::Bind(item, Texts());
+    orderfields::Bind(item, Texts(), read_.Get());
     orderfields::Bind<double>(item, Doubles());
     customField_.Bind(item, kCustomField, kCustomFieldIndex);
     for (uint32_t i = 0; i < kOptionCount; ++i) options_[i].Bind(item, kOption, i + 1);
     varPersos_.Bind(item.GetOrAddChild(kVarPersos));
 }
 
-void CMibItem::FixUp(EXMLElement& item) {
-    varPersos_.FixUp(item.GetOrAddChild(kVarPersos));
-    orderfields::Shrink(Texts());
-    orderfields::RemoveChildren<double>(item, Doubles());
-    customField_.FixUp(item, kCustomField, kCustomFieldIndex);
-    for (uint32_t i = 0; i < kOptionCount; ++i) options_[i].FixUp(item, kOption, i + 1);
-    item.RemoveChild(kVarPersos, static_cast<uint32_t>(EXMLElement::kLast));
+void CMibItem::FixUp() {
+    orderfields::Take(Texts(), read_.Get());
+    customField_.FixUp();
+    for (COption& option : options_) option.FixUp();
 }
 
 void CMibItem::CopyTo(NMAOrderLine* block) const {

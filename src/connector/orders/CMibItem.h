@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "Corvane/text/Chaine.h"
@@ -13,7 +14,8 @@ struct NMAOrderLine;
 struct NMAVarPerso;
 
 // The line's fields, bound to the "item" element that the parser fills; the line stays in place
-// from Bind to FixUp.
+// while it is bound. The parser writes the texts into read buffers of the line's own, which a
+// copy does not share, and FixUp copies them into the texts.
 class CMibItem {
 public:
     // A name and a value that the shop attaches to a line: its custom field and its options.
@@ -25,7 +27,7 @@ public:
 
         // Empty name and value.
         COption() = default;
-        // Shares the texts.
+        // Shares the texts; the copy is not bound.
         COption(const COption&) = default;
         COption& operator=(const COption&) = default;
         virtual ~COption() = default;
@@ -35,15 +37,19 @@ public:
         // Binds the values of the children of `item` named by the base and "name" or "value":
         // the base is `baseName` for index 0, else `baseName` followed by the index's digit.
         void Bind(EXMLElement& item, const Chaine& baseName, uint32_t index);
-        // Shrinks both texts and removes both children.
-        void FixUp(EXMLElement& item, const Chaine& baseName, uint32_t index);
+        // Takes both texts that the parser wrote; the buffers stay bound.
+        void FixUp();
 
         const Chaine& GetName() const { return name_; }
         const Chaine& GetValue() const { return value_; }
 
     private:
+        static constexpr size_t kNameBuffer = 0;
+        static constexpr size_t kValueBuffer = 1;
+
         Chaine name_;
         Chaine value_;
+        orderfields::ReadBuffers<2> read_;
     };
 
     // The options of a line, after its custom field.
@@ -51,7 +57,8 @@ public:
 
     // An empty line.
     CMibItem() = default;
-    // Copies the numbers, the options and the variables; shares the texts.
+    // Copies the numbers, the options and the variables; shares the texts. The copy is not
+    // bound.
     CMibItem(const CMibItem&) = default;
     CMibItem& operator=(const CMibItem&) = default;
     virtual ~CMibItem() = default;
@@ -61,9 +68,9 @@ public:
     // Binds the fields to the attributes and children of `item`, and the variables to its
     // "nuvvarpersos" child.
     void Bind(EXMLElement& item);
-    // After the line has been read: shrinks the texts and removes the children that Bind made,
-    // so that the next line binds fresh ones.
-    void FixUp(EXMLElement& item);
+    // After the line has been read: takes the texts that the parser wrote. The fields stay bound
+    // for the next line.
+    void FixUp();
 
     // Writes every field of `block` but its byte count.
     void CopyTo(NMAOrderLine* block) const;
@@ -97,4 +104,5 @@ private:
     double remise_ = 0;
     double ecoTax_ = 0;
     CMibVarPersos varPersos_;
+    orderfields::ReadBuffers<kTextCount> read_;
 };

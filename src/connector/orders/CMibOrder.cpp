@@ -63,18 +63,20 @@ void CMibCustomer::Clear() {
 }
 
 void CMibCustomer::Bind(EXMLElement& customer, bool countryNames) {
-    orderfields::Bind(customer, Texts());
-    address_.Bind(customer, Chaine(), countryNames);
-    billAddress_.Bind(customer, kBill, countryNames);
+    orderfields::Bind(customer, Texts(), read_.Get());
+    BindAddresses(customer, countryNames);
     orderfields::Bind<Chaine>(customer, Chaines());
 }
 
+void CMibCustomer::BindAddresses(EXMLElement& customer, bool countryNames) {
+    address_.Bind(customer, Chaine(), countryNames);
+    billAddress_.Bind(customer, kBill, countryNames);
+}
+
 void CMibCustomer::FixUp(EXMLElement& customer) {
-    orderfields::Shrink(Texts());
+    orderfields::Take(Texts(), read_.Get());
     address_.FixUp(customer, Chaine());
     billAddress_.FixUp(customer, kBill);
-    orderfields::RemoveChildren(customer, Texts());
-    orderfields::RemoveChildren<Chaine>(customer, Chaines());
 }
 
 void CMibCustomer::CopyTo(NMACustomer* block) const {
@@ -174,7 +176,7 @@ void CMibOrder::Clear() {
 
 void CMibOrder::Bind(EXMLElement& order, bool countryNames) {
     countryNames_ = countryNames ? 1 : 0;
-    orderfields::Bind(order, Texts());
+    orderfields::Bind(order, Texts(), read_.Get());
     orderfields::Bind<ETimeStamp>(order, TimeStamps());
     orderfields::Bind<double>(order, Doubles());
     orderfields::Bind<uint32_t>(order, ULongs());
@@ -183,24 +185,21 @@ void CMibOrder::Bind(EXMLElement& order, bool countryNames) {
         {&internal_, TypeCode::UInt16, sizeof internal_});
     EXMLElement& customer = order.GetOrAddChild(kCustomer);
     customer_.Bind(customer, countryNames);
-    orderfields::Bind(customer, OtherCountries());
+    orderfields::Bind(customer, OtherCountries(), otherCountriesRead_.Get());
     varPersos_.Bind(order.GetOrAddChild(kVarPersos));
 }
 
+void CMibOrder::BindAgain(EXMLElement& order) {
+    EXMLElement& customer = order.GetOrAddChild(kCustomer);
+    customer_.BindAddresses(customer, countryNames_ != 0);
+    orderfields::Bind(customer, OtherCountries(), otherCountriesRead_.Get());
+}
+
 void CMibOrder::FixUp(EXMLElement& order) {
-    orderfields::Shrink(Texts());
-    orderfields::Shrink(OtherCountries());
-    // The address removes both forms of its country.
+    orderfields::Take(Texts(), read_.Get());
+    orderfields::Take(OtherCountries(), otherCountriesRead_.Get());
+    // The addresses remove both forms of their countries.
     customer_.FixUp(order.GetOrAddChild(kCustomer));
-    varPersos_.FixUp(order.GetOrAddChild(kVarPersos));
-    orderfields::RemoveChildren(order, Texts());
-    orderfields::RemoveChildren<ETimeStamp>(order, TimeStamps());
-    orderfields::RemoveChildren<double>(order, Doubles());
-    orderfields::RemoveChildren<uint32_t>(order, ULongs());
-    orderfields::RemoveChildren<Chaine>(order, Chaines());
-    for (const char* child : {kInternal, kCustomer, kVarPersos}) {
-        order.RemoveChild(child, static_cast<uint32_t>(EXMLElement::kLast));
-    }
 }
 
 void CMibOrder::CopyTo(NMAOrder* block) const {

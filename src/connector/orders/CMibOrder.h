@@ -18,8 +18,7 @@ struct NMAOrder;
 struct NMAOrderLine;
 struct NMAVarPerso;
 
-// The customer of an order, bound to its "customer" element; it stays in place from Bind to
-// FixUp.
+// The customer of an order, bound to its "customer" element; it stays in place while it is bound.
 class CMibCustomer {
 public:
     // Texts empty, addresses not set.
@@ -34,7 +33,10 @@ public:
     // the plain names, the billing address to the names that begin with "bill". With
     // `countryNames` the addresses read the country codes, else the names (CMibAddress::Bind).
     void Bind(EXMLElement& customer, bool countryNames);
-    // After the order has been read: shrinks the texts and removes the children that Bind made.
+    // Binds the two addresses alone, as Bind does.
+    void BindAddresses(EXMLElement& customer, bool countryNames);
+    // After the order has been read: takes the texts that the parser wrote, and lets go of the
+    // addresses, which remove their children (CMibAddress::FixUp). The other fields stay bound.
     void FixUp(EXMLElement& customer);
     // Writes every field of `block`.
     void CopyTo(NMACustomer* block) const;
@@ -64,11 +66,13 @@ private:
     CMibAddress billAddress_;
     Chaine tiersCode_;
     Chaine mobilePhone_;
+    orderfields::ReadBuffers<kTextCount> read_;
 };
 
 // One order of a download. A single record serves every order: Clear, Bind, the parse of the
-// order, FixUp, then the copies to the host. Between Bind and FixUp the record and its lines
-// stay in place and their texts belong to the parser.
+// order, FixUp, then the copies to the host. The parser writes the texts into read buffers of
+// the record's own, which FixUp copies into the texts; from the first Bind on the record stays in
+// place for as long as the element that it is bound to is filled.
 class CMibOrder {
 public:
     // An empty order.
@@ -83,10 +87,13 @@ public:
     // Keeps `countryNames` and binds the fields to the attributes and children of `order`, the
     // customer to its "customer" child and the variables to its "nuvvarpersos" child. With
     // `countryNames` the addresses read the country codes and the order keeps the names, else
-    // the other way round. The lines are bound one by one by the reader (GetLines).
+    // the other way round. The lines are read by the reader (GetLines).
     void Bind(EXMLElement& order, bool countryNames);
-    // After the order has been read: shrinks the texts, fixes up the customer and the variables
-    // and removes the children that Bind made, so that the next order binds fresh ones.
+    // Before each later order into the same element: binds again what FixUp let go, the
+    // addresses and the countries' second forms; the rest stays bound from Bind.
+    void BindAgain(EXMLElement& order);
+    // After the order has been read: takes the texts that the parser wrote and fixes up the
+    // customer. The other fields stay bound for the next order (BindAgain).
     void FixUp(EXMLElement& order);
 
     // Writes every field of `block` but its byte count.
@@ -158,4 +165,6 @@ private:
     PTableau<CMibItem> lines_;
     uint8_t countryNames_ = 0;
     CMibVarPersos varPersos_;
+    orderfields::ReadBuffers<kTextCount> read_;
+    orderfields::ReadBuffers<2> otherCountriesRead_;
 };

@@ -1,5 +1,8 @@
 #include "connector/orders/CMibOrderFields.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "connector/service/CMibSiteItems.h"
 
 namespace orderfields {
@@ -14,30 +17,27 @@ void BindValueText(EXMLElement& element, Chaine& field, uint16_t limit) {
     element.BindValue(buffer, static_cast<int16_t>(limit), EXMLData::Terminated::Yes);
 }
 
-void Bind(EXMLElement& element, std::span<const Text> texts) {
-    for (const Text& text : texts) {
+void Bind(EXMLElement& element, std::span<const Text> texts, std::span<Chaine> buffers) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const Text& text = texts[i];
         if (text.source == Source::Attribute) {
-            BindSiteText(element, text.name, *text.field, text.limit);
+            BindSiteText(element, text.name, buffers[i], text.limit);
         } else {
-            BindValueText(element.GetOrAddChild(text.name), *text.field, text.limit);
+            BindValueText(element.GetOrAddChild(text.name), buffers[i], text.limit);
         }
     }
 }
 
-void Shrink(std::span<const Text> texts) {
-    for (const Text& text : texts) FixUpSiteText(*text.field);
+Chaine TextOf(const Chaine& buffer) {
+    return Chaine(std::string_view(buffer.c_str(), strnlen(buffer.c_str(), buffer.GetLength())));
+}
+
+void Take(std::span<const Text> texts, std::span<const Chaine> buffers) {
+    for (size_t i = 0; i < texts.size(); ++i) *texts[i].field = TextOf(buffers[i]);
 }
 
 void Clear(std::span<const Text> texts) {
     for (const Text& text : texts) *text.field = Chaine();
-}
-
-void RemoveChildren(EXMLElement& element, std::span<const Text> texts) {
-    for (const Text& text : texts) {
-        if (text.source == Source::Child) {
-            element.RemoveChild(text.name, static_cast<uint32_t>(EXMLElement::kLast));
-        }
-    }
 }
 
 }  // namespace orderfields

@@ -2,6 +2,8 @@
 // they do with them after an order.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -16,7 +18,8 @@ namespace orderfields {
 // Where a text field's value comes from.
 enum class Source : uint8_t { Attribute, Child };
 
-// A text field with its limit, terminator included.
+// A text field with its limit, terminator included. The parser writes it into a read buffer of
+// its own (ReadBuffers), from which Take copies it.
 struct Text {
     const char* name;
     Source source;
@@ -39,13 +42,31 @@ constexpr TypeCode kTypeCode = std::is_same_v<T, double>       ? TypeCode::Doubl
                                : std::is_same_v<T, ETimeStamp> ? TypeCode::TimeStamp
                                                                : TypeCode::Chaine;
 
+// The read buffers of `N` text fields: they belong to one binding, so that a copy of a record
+// starts with empty buffers of its own, which nothing is bound to, and an assignment keeps the
+// buffers that it has.
+template <size_t N>
+class ReadBuffers {
+public:
+    ReadBuffers() = default;
+    ReadBuffers(const ReadBuffers& /*other*/) {}
+    ReadBuffers& operator=(const ReadBuffers& /*other*/) { return *this; }
+    ~ReadBuffers() = default;
+
+    std::span<Chaine, N> Get() { return buffers_; }
+    Chaine& operator[](size_t index) { return buffers_[index]; }
+
+private:
+    std::array<Chaine, N> buffers_;
+};
+
 // Gives `field` a writable buffer of more than `limit` bytes and binds the value of `element`
 // to it, as BindSiteText binds an attribute: the field stays in place until it is shrunk.
 void BindValueText(EXMLElement& element, Chaine& field, uint16_t limit);
 
-// Each text bound to the attribute, or to the value of the last child of its name (added when
-// there is none), of `element`.
-void Bind(EXMLElement& element, std::span<const Text> texts);
+// Each text's read buffer, `buffers[i]` for `texts[i]`, bound to the attribute, or to the value of
+// the last child of its name (added when there is none), of `element`.
+void Bind(EXMLElement& element, std::span<const Text> texts, std::span<Chaine> buffers);
 
 template <class T>
 void Bind(EXMLElement& element, std::span<const Value<T>> values) {
@@ -56,8 +77,12 @@ void Bind(EXMLElement& element, std::span<const Value<T>> values) {
     }
 }
 
-// Each text up to its first NUL, in a buffer of its own size.
-void Shrink(std::span<const Text> texts);
+// The text that the parser wrote in a read buffer: up to its first NUL, in a buffer of its own.
+Chaine TextOf(const Chaine& buffer);
+
+// Each text takes what the parser wrote in its read buffer, up to its first NUL, in a buffer of
+// its own size; the read buffers stay bound.
+void Take(std::span<const Text> texts, std::span<const Chaine> buffers);
 
 // Each text empty.
 void Clear(std::span<const Text> texts);
@@ -65,17 +90,6 @@ void Clear(std::span<const Text> texts);
 template <class T>
 void Clear(std::span<const Value<T>> values) {
     for (const Value<T>& value : values) *value.field = T{};
-}
-
-// The last child of each name that Bind read a value from, so that the next binding makes
-// fresh ones.
-void RemoveChildren(EXMLElement& element, std::span<const Text> texts);
-
-template <class T>
-void RemoveChildren(EXMLElement& element, std::span<const Value<T>> values) {
-    for (const Value<T>& value : values) {
-        element.RemoveChild(value.name, static_cast<uint32_t>(EXMLElement::kLast));
-    }
 }
 
 }  // namespace orderfields

@@ -62,6 +62,8 @@ CMibReadOrders::CMibReadOrders(EInetIStream* in, const Chaine& prefix, uint32_t 
       lineVarFilter_(prefix + kLineVariable, &lineVarTarget_, kMapFlags),
       envelopeExpected_(prefix == kEnvelopePrefix) {
     BindResponse();
+    line_.Bind(itemTarget_);
+    line_.GetVarPersos().BindVariable(lineVarTarget_);
     for (EXMLMapElement* filter :
          {&orderFilter_, &itemFilter_, &orderVarFilter_, &lineVarFilter_}) {
         parser_.AddFilter(filter);
@@ -118,14 +120,15 @@ bool CMibReadOrders::ReadOrder(CMibOrder& order) {
     if (answerFinished_) return false;
 
     BindOrder(order);
+    line_.Clear();
     EXMLParserFilter* fired = nullptr;
     try {
         fired = ParseOrder(order);
     } catch (...) {
-        FixUpOrder(order);
+        order.FixUp(orderTarget_);
         throw;
     }
-    FixUpOrder(order);
+    order.FixUp(orderTarget_);
 
     if (fired == &orderFilter_) return true;
     // The envelope is read to the end of the document, so that what the shop says after its
@@ -136,42 +139,33 @@ bool CMibReadOrders::ReadOrder(CMibOrder& order) {
 }
 
 void CMibReadOrders::BindOrder(CMibOrder& order) {
+    if (&order == boundOrder_) {
+        order.BindAgain(orderTarget_);
+        return;
+    }
+    // Forgotten first, so that a binding cut short by a refused allocation is made again whole.
+    boundOrder_ = nullptr;
     order.Bind(orderTarget_, countryNames_ != 0);
     order.GetVarPersos().BindVariable(orderVarTarget_);
-    AppendLine(order);
-}
-
-void CMibReadOrders::AppendLine(CMibOrder& order) {
-    order.GetLines().Add(CMibItem());
-    CMibItem& line = order.GetLines().GetLast();
-    line.Bind(itemTarget_);
-    line.GetVarPersos().BindVariable(lineVarTarget_);
+    boundOrder_ = &order;
 }
 
 EXMLParserFilter* CMibReadOrders::ParseOrder(CMibOrder& order) {
     while (EXMLParserFilter* fired = parser_.ParseNext()) {
         if (fired == &orderFilter_) return fired;
         if (fired == &itemFilter_) {
-            order.GetLines().GetLast().FixUp(itemTarget_);
-            AppendLine(order);
+            line_.FixUp();
+            order.GetLines().Add(line_);
+            line_.Clear();
         } else if (fired == &orderVarFilter_) {
             order.GetVarPersos().Add();
         } else if (fired == &lineVarFilter_) {
-            order.GetLines().GetLast().GetVarPersos().Add();
+            line_.GetVarPersos().Add();
         } else if (envelopeBound_) {
             response_.OnFilter(fired);
         }
     }
     return nullptr;
-}
-
-void CMibReadOrders::FixUpOrder(CMibOrder& order) {
-    PTableau<CMibItem>& lines = order.GetLines();
-    if (!lines.IsEmpty()) {
-        lines.GetLast().FixUp(itemTarget_);
-        lines.Remove(lines.Count() - 1);
-    }
-    order.FixUp(orderTarget_);
 }
 
 void CMibReadOrders::GetSiteInfos(NMASiteInfos& infos) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Corvane/text/Chaine.h"
+#include "connector/orders/CMibItem.h"
 #include "connector/orders/CMibOrders.h"
 #include "connector/service/CMibResponse.h"
 #include "xml/EXMLElement.h"
@@ -39,7 +40,8 @@ public:
     // `orders` of a version other than 1 throws SiteBadVersion.
     CMibOrders& ReadHeader();
     // Reads the next order into `order`, which is cleared first and keeps nothing of the one
-    // before: false once the document has ended.
+    // before: false once the document has ended. The record is bound at its first order and
+    // stays bound: it must stay in place, and alive, for as long as the reader reads.
     bool ReadOrder(CMibOrder& order);
     // Reads the header when needed, then writes the envelope's maximum user count and server
     // text into `infos`, a whole block whose other fields it leaves alone.
@@ -56,14 +58,12 @@ public:
     const CMibResponse& GetResponse() const { return response_; }
 
 private:
-    // The order's records bound to the targets; a fresh line for the next `item`.
+    // Binds the record to the targets: in full when it is not the record bound last, else what
+    // its FixUp let go (CMibOrder::BindAgain).
     void BindOrder(CMibOrder& order);
-    void AppendLine(CMibOrder& order);
-    // Parses up to the end of the order, or of the document: the filter that stopped it.
+    // Parses up to the end of the order, or of the document: the filter that stopped it. Each
+    // `item` read is appended to the order's lines.
     EXMLParserFilter* ParseOrder(CMibOrder& order);
-    // Gives the parser's hold on the order's texts back, the line bound for an `item` that never
-    // came removed.
-    void FixUpOrder(CMibOrder& order);
 
     Chaine prefix_;
     uint32_t countryNames_;
@@ -82,4 +82,8 @@ private:
     bool envelopeExpected_;
     bool envelopeBound_ = false;
     CMibResponse response_;
+    // The line being read, bound to the item target for the whole download.
+    CMibItem line_;
+    // The order record bound to the targets; null before the first order.
+    const CMibOrder* boundOrder_ = nullptr;
 };

@@ -19,9 +19,13 @@ public:
 
     // No variables.
     CMibVarPersos() = default;
-    // Shares the texts; the dictionary is copied.
-    CMibVarPersos(const CMibVarPersos&) = default;
-    CMibVarPersos& operator=(const CMibVarPersos&) = default;
+    // Copies the variables. The copy is not bound: its read buffers are its own, and an
+    // assignment keeps those that it has.
+    CMibVarPersos(const CMibVarPersos& other) : variables_(other.variables_) {}
+    CMibVarPersos& operator=(const CMibVarPersos& other) {
+        variables_ = other.variables_;
+        return *this;
+    }
     virtual ~CMibVarPersos() = default;
 
     // No variables.

@@ -26,8 +26,9 @@ public:
         : in_(Chaine(kDeclaration + document)),
           reader_(&in_, Chaine(), countryNames ? 1 : 0, CodeOf(Charset::Undecided)) {}
 
-    // The next order into `order`: false when the document has no more.
+    // The next order into `order`, or into `record`: false when the document has no more.
     bool Next() { return reader_.ReadOrder(order); }
+    bool NextInto(CMibOrder& record) { return reader_.ReadOrder(record); }
     const CMibOrders& Header() { return reader_.ReadHeader(); }
 
     CMibOrder order;
@@ -342,6 +343,46 @@ TEST(OrderRecords, NothingOfOneOrderShowsInTheNext) {
     EXPECT_EQ(std::memcmp(line.Bytes(), freshLine.Bytes(), sizeof(NMAOrderLine)), 0);
     EXPECT_EQ(line.At<uint32_t>(4), 5U);
     EXPECT_FALSE(reader.Next());
+}
+
+TEST(OrderRecords, RecordsThatTakeTurnsEachKeepTheOrderReadIntoThem) {
+    OrderReader reader(R"(<orders version="1">
+        <order id="1"><shippingname>One</shippingname><customer><city>A</city></customer>
+          <items><item sku="S1"/></items></order>
+        <order id="2"><shippingname>Two</shippingname><customer><city>B</city></customer>
+          <items><item sku="S2"/><item sku="S2b"/></items></order>
+        <order id="3"><shippingname>Three</shippingname><customer><city>C</city></customer>
+          <items><item sku="S3"/></items></order></orders>)",
+                       false);
+    CMibOrder other;
+    ASSERT_TRUE(reader.Next());
+    ASSERT_TRUE(reader.NextInto(other));
+    ASSERT_TRUE(reader.Next());
+    const size_t city =
+        offsetof(NMAOrder, customer) + offsetof(NMACustomer, address) + offsetof(NMAAddress, city);
+    const struct {
+        const CMibOrder& record;
+        uint32_t id;
+        const char* name;
+        const char* city;
+        std::vector<std::string> skus;
+    } cases[] = {
+        {reader.order, 3, "Three", "C", {"S3"}},
+        {other, 2, "Two", "B", {"S2", "S2b"}},
+    };
+    for (const auto& [record, id, name, cityName, skus] : cases) {
+        const HostBlock<NMAOrder> host = CopyOf(record);
+        EXPECT_EQ(host.At<uint32_t>(offsetof(NMAOrder, id)), id);
+        EXPECT_EQ(host.TextAt(offsetof(NMAOrder, shippingName), sizeof(NMAOrder::shippingName)),
+                  name);
+        EXPECT_EQ(host.TextAt(city, sizeof(NMAAddress::city)), cityName);
+        std::vector<std::string> read;
+        for (uint32_t i = 0; i < record.GetLines().Count(); ++i) {
+            read.push_back(
+                LineOf(record, i).TextAt(offsetof(NMAOrderLine, sku), sizeof(NMAOrderLine::sku)));
+        }
+        EXPECT_EQ(read, skus) << id;
+    }
 }
 
 TEST(OrderRecords, TextsAreCutToTheirFieldsAndTheIdIsReadAsANumber) {
