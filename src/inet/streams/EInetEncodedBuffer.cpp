@@ -70,14 +70,34 @@ uint32_t ContinuationCount(uint8_t lead) {
     return count;
 }
 
+// The count of bytes below 0x80 that begin `text`, looked at eight at a time.
+size_t AsciiPrefix(std::string_view text) {
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    size_t at = 0;
+    for (uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const uint64_t high = word & kHighBits;
+        if (high == 0) continue;
+        if constexpr (std::endian::native == std::endian::little) {
+            return at + static_cast<size_t>(std::countr_zero(high)) / CHAR_BIT;
+        }
+        break;
+    }
+    while (at < text.size() && Byte(text[at]) < kContinuation) ++at;
+    return at;
+}
+
 uint32_t DecodeUtf8(std::string_view raw, std::span<char> dest, uint32_t& written) {
     size_t used = raw.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     written = 0;
     while (used < raw.size() && written < dest.size()) {
         const uint8_t lead = Byte(raw[used]);
         if (lead < kContinuation) {
-            dest[written++] = static_cast<char>(lead);
-            ++used;
+            // A run of ASCII is copied whole.
+            const size_t run = AsciiPrefix(raw.substr(used, dest.size() - written));
+            std::memcpy(dest.data() + written, raw.data() + used, run);
+            written += static_cast<uint32_t>(run);
+            used += run;
             continue;
         }
         const uint32_t count = ContinuationCount(lead);
@@ -132,23 +152,6 @@ constexpr std::array<Utf8Form, 256> kUtf8Forms = [] {
     }
     return forms;
 }();
-
-// The count of bytes below 0x80 that begin `text`, looked at eight at a time.
-size_t AsciiPrefix(std::string_view text) {
-    constexpr uint64_t kHighBits = 0x8080808080808080;
-    size_t at = 0;
-    for (uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
-        std::memcpy(&word, text.data() + at, sizeof word);
-        const uint64_t high = word & kHighBits;
-        if (high == 0) continue;
-        if constexpr (std::endian::native == std::endian::little) {
-            return at + static_cast<size_t>(std::countr_zero(high)) / CHAR_BIT;
-        }
-        break;
-    }
-    while (at < text.size() && Byte(text[at]) < kContinuation) ++at;
-    return at;
-}
 
 void AppendUtf8(Chaine& raw, std::string_view text) {
     // Sized first, so that the text grows once; runs of ASCII are copied as they are.
