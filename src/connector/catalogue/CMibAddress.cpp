@@ -70,14 +70,8 @@ void CMibAddress::Bind(EXMLElement& parent, const Chaine& prefix, bool countryNa
     }
 }
 
-void CMibAddress::FixUp(EXMLElement& parent, const Chaine& prefix) {
-    for (uint32_t i = 0; i < kFieldCount; ++i) {
-        FixUpSiteText(read_[i]);
-        fields_[i].Set(read_[i]);
-        read_[i] = Chaine();
-        parent.RemoveChild(prefix + kFields[i].element, static_cast<uint32_t>(EXMLElement::kLast));
-    }
-    parent.RemoveChild(prefix + kCountryCode, static_cast<uint32_t>(EXMLElement::kLast));
+void CMibAddress::FixUp() {
+    for (uint32_t i = 0; i < kFieldCount; ++i) fields_[i].Set(orderfields::TextOf(read_[i]));
 }
 
 void CMibAddress::CopyTo(NMAAddress* block) const {

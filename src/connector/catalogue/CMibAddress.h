@@ -6,9 +6,9 @@
 
 #include "Corvane/text/Chaine.h"
 #include "connector/catalogue/CMibTaggedType.h"
+#include "connector/orders/CMibOrderFields.h"
 
 class CMibRecordReader;
-class EXMLElement;
 class EXMLGenElement;
 struct NMAAddress;
 
@@ -42,10 +42,10 @@ public:
     // Marks the five fields set and binds each to the value of the child of `parent` named by
     // `prefix` and the field's name; the country is read from "country", or from "countrycode"
     // when `countryNames` is set (the names are then read apart, by the order). The texts are read
-    // into buffers of this address, which stays in place until FixUp.
+    // into buffers of this address, which stays in place while it is bound.
     void Bind(EXMLElement& parent, const Chaine& prefix, bool countryNames);
-    // Takes the texts read since Bind, and removes the six children that Bind may have bound.
-    void FixUp(EXMLElement& parent, const Chaine& prefix);
+    // Takes the texts that the parser wrote since the last FixUp; the buffers stay bound.
+    void FixUp();
     // Each field of `block`: the value when set, else empty.
     void CopyTo(NMAAddress* block) const;
 
@@ -53,6 +53,6 @@ private:
     static constexpr uint32_t Index(Field field) { return static_cast<uint32_t>(field); }
 
     std::array<CMibTaggedChaine, kFieldCount> fields_;
-    // What the parser writes between Bind and FixUp.
-    std::array<Chaine, kFieldCount> read_;
+    // What the parser writes; a copy of the address has buffers of its own, bound to nothing.
+    orderfields::ReadBuffers<kFieldCount> read_;
 };

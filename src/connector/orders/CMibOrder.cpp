@@ -64,19 +64,15 @@ void CMibCustomer::Clear() {
 
 void CMibCustomer::Bind(EXMLElement& customer, bool countryNames) {
     orderfields::Bind(customer, Texts(), read_.Get());
-    BindAddresses(customer, countryNames);
+    address_.Bind(customer, Chaine(), countryNames);
+    billAddress_.Bind(customer, kBill, countryNames);
     orderfields::Bind<Chaine>(customer, Chaines());
 }
 
-void CMibCustomer::BindAddresses(EXMLElement& customer, bool countryNames) {
-    address_.Bind(customer, Chaine(), countryNames);
-    billAddress_.Bind(customer, kBill, countryNames);
-}
-
-void CMibCustomer::FixUp(EXMLElement& customer) {
+void CMibCustomer::FixUp() {
     orderfields::Take(Texts(), read_.Get());
-    address_.FixUp(customer, Chaine());
-    billAddress_.FixUp(customer, kBill);
+    address_.FixUp();
+    billAddress_.FixUp();
 }
 
 void CMibCustomer::CopyTo(NMACustomer* block) const {
@@ -189,17 +185,10 @@ void CMibOrder::Bind(EXMLElement& order, bool countryNames) {
     varPersos_.Bind(order.GetOrAddChild(kVarPersos));
 }
 
-void CMibOrder::BindAgain(EXMLElement& order) {
-    EXMLElement& customer = order.GetOrAddChild(kCustomer);
-    customer_.BindAddresses(customer, countryNames_ != 0);
-    orderfields::Bind(customer, OtherCountries(), otherCountriesRead_.Get());
-}
-
-void CMibOrder::FixUp(EXMLElement& order) {
+void CMibOrder::FixUp() {
     orderfields::Take(Texts(), read_.Get());
     orderfields::Take(OtherCountries(), otherCountriesRead_.Get());
-    // The addresses remove both forms of their countries.
-    customer_.FixUp(order.GetOrAddChild(kCustomer));
+    customer_.FixUp();
 }
 
 void CMibOrder::CopyTo(NMAOrder* block) const {

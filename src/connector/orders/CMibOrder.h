@@ -33,11 +33,9 @@ public:
     // the plain names, the billing address to the names that begin with "bill". With
     // `countryNames` the addresses read the country codes, else the names (CMibAddress::Bind).
     void Bind(EXMLElement& customer, bool countryNames);
-    // Binds the two addresses alone, as Bind does.
-    void BindAddresses(EXMLElement& customer, bool countryNames);
-    // After the order has been read: takes the texts that the parser wrote, and lets go of the
-    // addresses, which remove their children (CMibAddress::FixUp). The other fields stay bound.
-    void FixUp(EXMLElement& customer);
+    // After the order has been read: takes the texts that the parser wrote, the addresses' too.
+    // The fields stay bound for the next order.
+    void FixUp();
     // Writes every field of `block`.
     void CopyTo(NMACustomer* block) const;
 
@@ -89,12 +87,9 @@ public:
     // `countryNames` the addresses read the country codes and the order keeps the names, else
     // the other way round. The lines are read by the reader (GetLines).
     void Bind(EXMLElement& order, bool countryNames);
-    // Before each later order into the same element: binds again what FixUp let go, the
-    // addresses and the countries' second forms; the rest stays bound from Bind.
-    void BindAgain(EXMLElement& order);
-    // After the order has been read: takes the texts that the parser wrote and fixes up the
-    // customer. The other fields stay bound for the next order (BindAgain).
-    void FixUp(EXMLElement& order);
+    // After the order has been read: takes the texts that the parser wrote, the customer's too.
+    // The fields stay bound for the next order.
+    void FixUp();
 
     // Writes every field of `block` but its byte count.
     void CopyTo(NMAOrder* block) const;

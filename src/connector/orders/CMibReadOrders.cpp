@@ -125,10 +125,10 @@ bool CMibReadOrders::ReadOrder(CMibOrder& order) {
     try {
         fired = ParseOrder(order);
     } catch (...) {
-        order.FixUp(orderTarget_);
+        order.FixUp();
         throw;
     }
-    order.FixUp(orderTarget_);
+    order.FixUp();
 
     if (fired == &orderFilter_) return true;
     // The envelope is read to the end of the document, so that what the shop says after its
@@ -139,10 +139,7 @@ bool CMibReadOrders::ReadOrder(CMibOrder& order) {
 }
 
 void CMibReadOrders::BindOrder(CMibOrder& order) {
-    if (&order == boundOrder_) {
-        order.BindAgain(orderTarget_);
-        return;
-    }
+    if (&order == boundOrder_) return;
     // Forgotten first, so that a binding cut short by a refused allocation is made again whole.
     boundOrder_ = nullptr;
     order.Bind(orderTarget_, countryNames_ != 0);

@@ -58,8 +58,7 @@ public:
     const CMibResponse& GetResponse() const { return response_; }
 
 private:
-    // Binds the record to the targets: in full when it is not the record bound last, else what
-    // its FixUp let go (CMibOrder::BindAgain).
+    // Binds the record to the targets, unless it is the record bound last.
     void BindOrder(CMibOrder& order);
     // Parses up to the end of the order, or of the document: the filter that stopped it. Each
     // `item` read is appended to the order's lines.
