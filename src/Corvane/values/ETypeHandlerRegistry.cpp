@@ -1,8 +1,15 @@
 #include "Corvane/values/ETypeHandlerRegistry.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "Corvane/values/TypeHandlerRegistration.h"
+
+// The system's own kinds take the path without a lock.
+static_assert(std::ranges::all_of(kTypeCodeTable, [](const TypeCodeRow& row) {
+    return ToNumber(row.code) >= ToNumber(TypeCode::Plain) &&
+           ToNumber(row.code) <= ETypeHandlerRegistry::kLastIndexedCode;
+}));
 
 ETypeHandlerRegistry& ETypeHandlerRegistry::GetIndirect() {
     static ETypeHandlerRegistry registry;
@@ -25,25 +32,44 @@ std::unique_ptr<ETypeHandler> ETypeHandlerRegistry::CreateDirect(TypeCode code, 
 }
 
 std::unique_ptr<ETypeHandler> ETypeHandlerRegistry::Create(TypeCode code, int16_t size) {
+    if (IsIndexed(code)) {
+        // A factory is code, not data: the load publishes all that it needs.
+        const Factory factory = indexed_[IndexOf(code)].load(std::memory_order_acquire);
+        return factory ? factory(size) : ETypeHandler::CreatePlain(size);
+    }
     const std::lock_guard hold(lock_);
-    const int index = factories_.IndexOf(code);
+    const int index = others_.IndexOf(code);
     if (index != kNotFound) {
-        if (const Factory factory = factories_[index].value) return factory(size);
+        if (const Factory factory = others_[index].value) return factory(size);
     }
     return ETypeHandler::CreatePlain(size);
 }
 
 int32_t ETypeHandlerRegistry::Count() const {
-    return static_cast<int32_t>(factories_.Count());
+    const auto served = std::ranges::count_if(indexed_, [](const std::atomic<Factory>& entry) {
+        return entry.load(std::memory_order_acquire) != nullptr;
+    });
+    const std::lock_guard hold(lock_);
+    return static_cast<int32_t>(served + others_.Count());
 }
 
 void ETypeHandlerRegistry::Set(TypeCode code, Factory factory) {
-    factories_.GetOrAdd(code) = factory;
+    if (IsIndexed(code)) {
+        indexed_[IndexOf(code)].store(factory, std::memory_order_release);
+        return;
+    }
+    const std::lock_guard hold(lock_);
+    others_.GetOrAdd(code) = factory;
 }
 
 void ETypeHandlerRegistry::Remove(TypeCode code) {
-    const int index = factories_.IndexOf(code);
-    if (index != kNotFound) factories_.Remove(index);
+    if (IsIndexed(code)) {
+        indexed_[IndexOf(code)].store(nullptr, std::memory_order_release);
+        return;
+    }
+    const std::lock_guard hold(lock_);
+    const int index = others_.IndexOf(code);
+    if (index != kNotFound) others_.Remove(index);
 }
 
 void ETypeHandlerRegistrar::RegisterIndirect(Factory factory, TypeCode code) {

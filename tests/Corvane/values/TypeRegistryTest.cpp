@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "Corvane/values/ETypeHandlerRegistry.h"
 #include "Corvane/values/TypeHandlerRegistration.h"
 #include "Corvane/values/ValuesPrinting.h"
@@ -73,13 +77,16 @@ TEST(TypeRegistries, ViewsOfTextsTakeTheirBufferSize) {
     EXPECT_EQ(ETypeHandlerRegistry::CreateIndirect(TypeCode::Long, kBufferSize)->GetSize(), 4);
 }
 
-// A kind of the test's own, under a code that nothing else serves.
-constexpr auto kTestCode = static_cast<TypeCode>(300);
+// Kinds of the test's own, under codes that nothing else serves: one looked up by index, one
+// beyond the index.
+constexpr TypeCode kTestCodes[] = {static_cast<TypeCode>(ETypeHandlerRegistry::kLastIndexedCode),
+                                   static_cast<TypeCode>(300)};
 
+template <TypeCode Code>
 class TestKind : public ETypeHandler {
 public:
     explicit TestKind(int16_t size) : size_(size) {}
-    TypeCode GetTypeCode() const override { return kTestCode; }
+    TypeCode GetTypeCode() const override { return Code; }
     uint16_t GetSize() const override { return size_; }
 
     static std::unique_ptr<ETypeHandler> Create(int16_t size) {
@@ -93,32 +100,81 @@ private:
     uint16_t size_;
 };
 
-TEST(TypeRegistrars, RegisterUntilTheyAreRemoved) {
+template <TypeCode Code>
+void ExpectRegistrarsRegisterUntilTheyAreRemoved() {
+    const int code = ToNumber(Code);
     ETypeHandlerRegistrar registrar;
     // The registrar asks the factory's handler for its code.
-    registrar.RegisterIndirect(&TestKind::Create);
-    EXPECT_EQ(registrar.GetTypeCode(), kTestCode);
-    EXPECT_EQ(ETypeHandlerRegistry::CreateIndirect(kTestCode, 9)->GetSize(), 9);
-    EXPECT_EQ(ETypeHandlerRegistry::CreateDirect(kTestCode, 9)->GetTypeCode(), TypeCode::Plain);
+    registrar.RegisterIndirect(&TestKind<Code>::Create);
+    EXPECT_EQ(registrar.GetTypeCode(), Code);
+    EXPECT_EQ(ETypeHandlerRegistry::CreateIndirect(Code, 9)->GetSize(), 9) << code;
+    EXPECT_EQ(ETypeHandlerRegistry::CreateDirect(Code, 9)->GetTypeCode(), TypeCode::Plain) << code;
 
     // The last factory registered under a code serves it.
     ETypeHandlerRegistrar second;
-    second.RegisterIndirect(&TestKind::CreateOther, kTestCode);
-    EXPECT_EQ(ETypeHandlerRegistry::CreateIndirect(kTestCode, 9)->GetSize(), 1);
+    second.RegisterIndirect(&TestKind<Code>::CreateOther, Code);
+    EXPECT_EQ(ETypeHandlerRegistry::CreateIndirect(Code, 9)->GetSize(), 1) << code;
     const int32_t count = ETypeHandlerRegistry::GetIndirect().Count();
 
     second.UnregisterIndirect();
-    EXPECT_EQ(ETypeHandlerRegistry::GetIndirect().Count(), count - 1);
-    EXPECT_EQ(ETypeHandlerRegistry::CreateIndirect(kTestCode, 9)->GetTypeCode(), TypeCode::Plain);
+    EXPECT_EQ(ETypeHandlerRegistry::GetIndirect().Count(), count - 1) << code;
+    EXPECT_EQ(ETypeHandlerRegistry::CreateIndirect(Code, 9)->GetTypeCode(), TypeCode::Plain)
+        << code;
     // Removing what is gone changes nothing.
     registrar.UnregisterIndirect();
-    EXPECT_EQ(ETypeHandlerRegistry::GetIndirect().Count(), count - 1);
+    EXPECT_EQ(ETypeHandlerRegistry::GetIndirect().Count(), count - 1) << code;
 
     ETypeHandlerRegistrar direct;
-    direct.RegisterDirect(&TestKind::Create, kTestCode);
-    EXPECT_EQ(ETypeHandlerRegistry::CreateDirect(kTestCode, 2)->GetSize(), 2);
+    direct.RegisterDirect(&TestKind<Code>::Create, Code);
+    EXPECT_EQ(ETypeHandlerRegistry::GetDirect().Count(), 17) << code;
+    EXPECT_EQ(ETypeHandlerRegistry::CreateDirect(Code, 2)->GetSize(), 2) << code;
     direct.UnregisterDirect();
-    EXPECT_EQ(ETypeHandlerRegistry::CreateDirect(kTestCode, 2)->GetTypeCode(), TypeCode::Plain);
+    EXPECT_EQ(ETypeHandlerRegistry::GetDirect().Count(), 16) << code;
+    EXPECT_EQ(ETypeHandlerRegistry::CreateDirect(Code, 2)->GetTypeCode(), TypeCode::Plain) << code;
+}
+
+TEST(TypeRegistrars, RegisterUntilTheyAreRemoved) {
+    ExpectRegistrarsRegisterUntilTheyAreRemoved<kTestCodes[0]>();
+    ExpectRegistrarsRegisterUntilTheyAreRemoved<kTestCodes[1]>();
+}
+
+// Creations that race with a registration and its removal get the factory of before or of after,
+// whole; the registry's own kinds stay served meanwhile.
+template <TypeCode Code>
+void ExpectCreationsSeeRegistrationsWhole() {
+    constexpr int kRounds = 2000;
+    constexpr int kCreators = 3;
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::vector<std::jthread> creators;
+    creators.reserve(kCreators);
+    for (int i = 0; i < kCreators; ++i) {
+        creators.emplace_back([&] {
+            while (!done.load()) {
+                const auto made = ETypeHandlerRegistry::CreateIndirect(Code, 7);
+                const bool whole = (made->GetTypeCode() == Code && made->GetSize() == 7) ||
+                                   made->GetTypeCode() == TypeCode::Plain;
+                if (!whole ||
+                    ETypeHandlerRegistry::CreateDirect(TypeCode::Long, -1)->GetTypeCode() !=
+                        TypeCode::Long) {
+                    torn.fetch_add(1);
+                }
+            }
+        });
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        ETypeHandlerRegistrar registrar;
+        registrar.RegisterIndirect(&TestKind<Code>::Create, Code);
+        registrar.UnregisterIndirect();
+    }
+    done.store(true);
+    creators.clear();
+    EXPECT_EQ(torn.load(), 0) << ToNumber(Code);
+}
+
+TEST(TypeRegistries, CreateWhileCodesAreRegisteredAndRemoved) {
+    ExpectCreationsSeeRegistrationsWhole<kTestCodes[0]>();
+    ExpectCreationsSeeRegistrationsWhole<kTestCodes[1]>();
 }
 
 }  // namespace
