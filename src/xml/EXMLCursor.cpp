@@ -27,7 +27,7 @@ EXMLCursor EXMLCursor::Child(const Chaine& name) {
 EXMLElement* EXMLCursor::FindChild(const Chaine& name) {
     const uint32_t index = reuseFirst_ == ReuseFirst::No ? GetRepeatCount(name) : 0;
     EXMLElement* child = element_->FindChildAt(name, index);
-    // The search just made makes finding the count again one comparison.
+    // Counted as Child counts it.
     if (child != nullptr && reuseFirst_ == ReuseFirst::No) ++counts_.GetOrAdd(name);
     return child;
 }

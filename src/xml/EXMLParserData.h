@@ -13,8 +13,7 @@ public:
 
     const EInetStreamPosition& GetPosition() const { return position_; }
 
-    // The name and position given, no attributes, and `text` as value. A value that is a Chaine
-    // already takes the text in place, sharing its buffer; any other is replaced by a Chaine.
+    // The name and position given, no attributes, and `text` as value (TakeText).
     void Reset(const Chaine& name, const EInetStreamPosition& position, const Chaine& text = {});
     // Gives `value` the text: in place, sharing the text's buffer, when it is a Chaine already;
     // else it is replaced by a Chaine.

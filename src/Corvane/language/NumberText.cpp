@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Corvane/language/ELoc.h"
 #include "Corvane/language/Rounding.h"
@@ -14,8 +15,10 @@ namespace {
 constexpr int kDecimalsWhenAutomatic = 6;
 // No double has a digit other than 0 beyond this.
 constexpr int kMaxDecimals = 1074;
-// The longest "%.*f" of a double: a sign, 309 digits, the point and the decimals.
-constexpr size_t kMaxPrinted = 1 + 309 + 1 + kMaxDecimals;
+// The digits before the point of the largest double.
+constexpr size_t kMaxWholeDigits = std::numeric_limits<double>::max_exponent10 + 1;
+// The longest "%.*f" of a double: a sign, the whole digits, the point and the decimals.
+constexpr size_t kMaxPrinted = 1 + kMaxWholeDigits + 1 + kMaxDecimals;
 
 // The text of a number, in parts that point into a Printed buffer.
 struct NumberParts {
