@@ -1,6 +1,10 @@
 // Reading and writing texts with a format.
+#include <array>
+#include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <string>
 
 #include "Corvane/language/ELanguageInfos.h"
 #include "Corvane/text/Characters.h"
@@ -137,9 +141,22 @@ std::optional<int> ReadValue(const Item& item, std::string_view& text, LanguageI
                : 0;
 }
 
-// With as many digits as the width says, at least.
+// With as many digits as the width says, at least, and none for a zero of no width: the sign,
+// then the magnitude padded with zeros.
 Chaine Digits(int value, Width width) {
-    return Chaine().Format("%.*i", static_cast<int>(width), value);
+    const size_t least = static_cast<size_t>(width);
+    const unsigned magnitude =
+        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    std::array<char, std::numeric_limits<unsigned>::digits10 + 1> digits{};
+    const size_t count =
+        magnitude == 0 && least == 0
+            ? 0
+            : static_cast<size_t>(std::to_chars(digits.begin(), digits.end(), magnitude).ptr -
+                                  digits.begin());
+    std::string text(value < 0 ? 1 : 0, '-');
+    text.append(least > count ? least - count : 0, '0');
+    text.append(digits.data(), count);
+    return Chaine(std::string_view(text));
 }
 
 Chaine WriteOffset(int offset, Width width) {

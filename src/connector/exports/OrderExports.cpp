@@ -29,10 +29,11 @@ int CopyRecord(CMibOrdersDownloadEngine& engine, Block* block, Fill fill) {
     const int32_t result = fill(&record);
 
     const uint32_t count = block->byteCount;
-    std::memset(block, 0, count);
     if (result == NMA_RECORD_DELIVERED) {
         record.byteCount = count;
         std::memcpy(block, &record, count);
+    } else {
+        std::memset(block, 0, count);
     }
     return result;
 }
