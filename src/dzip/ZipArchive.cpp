@@ -326,6 +326,7 @@ ZipResult ZipArchive::ParseDirectory(std::string_view directory, uint64_t count)
     constexpr size_t kCommentLengthAt = kCentralNameLengthAt + 4;
     // The count comes from the file: it bounds nothing.
     entries_.reserve(std::min<uint64_t>(count, directory.size() / kCentralHeaderSize));
+    records_.reserve(directory.size());
     while (!directory.empty()) {
         if (directory.size() < kCentralHeaderSize || Read32(directory, 0) != kCentralSignature) {
             return ZipResult::BadStructure;
@@ -334,8 +335,7 @@ ZipResult ZipArchive::ParseDirectory(std::string_view directory, uint64_t count)
         const size_t length = kCentralHeaderSize + nameLength + Read16(directory, kExtraLengthAt) +
                               Read16(directory, kCommentLengthAt);
         if (length > directory.size()) return ZipResult::BadStructure;
-        entries_.push_back({std::string(directory.substr(kCentralHeaderSize, nameLength)),
-                            std::string(directory.substr(0, length))});
+        AddEntry(directory.substr(0, length), nameLength);
         directory.remove_prefix(length);
     }
     return entries_.size() == count ? ZipResult::Success : ZipResult::BadStructure;
@@ -386,9 +386,22 @@ ZipResult ZipArchive::Add(const char* path, std::string_view name, int32_t level
     if (WriteArchive(file_, entry.offset, finished)) return ZipResult::WriteError;
 
     std::erase_if(entries_,
-                  [&](const Entry& old) { return IsSameEntry(old.name, entry.name.bytes); });
-    entries_.push_back({entry.name.bytes, CentralRecord(entry)});
+                  [&](const Entry& old) { return IsSameEntry(NameOf(old), entry.name.bytes); });
+    AddEntry(CentralRecord(entry), entry.name.bytes.size());
     return ZipResult::Success;
+}
+
+std::string_view ZipArchive::RecordOf(const Entry& entry) const {
+    return std::string_view(records_).substr(entry.offset, entry.length);
+}
+
+std::string_view ZipArchive::NameOf(const Entry& entry) const {
+    return RecordOf(entry).substr(kCentralHeaderSize, entry.nameLength);
+}
+
+void ZipArchive::AddEntry(std::string_view record, size_t nameLength) {
+    entries_.push_back({records_.size(), record.size(), nameLength});
+    records_.append(record);
 }
 
 std::string ZipArchive::DirectoryEnd(uint64_t directoryOffset, uint64_t directorySize) const {
@@ -423,7 +436,8 @@ std::string ZipArchive::DirectoryEnd(uint64_t directoryOffset, uint64_t director
 
 ZipResult ZipArchive::Commit() {
     std::string directory;
-    for (const Entry& entry : entries_) directory += entry.central;
+    directory.reserve(records_.size());
+    for (const Entry& entry : entries_) directory += RecordOf(entry);
     const uint64_t directoryOffset = end_;
     directory += DirectoryEnd(directoryOffset, directory.size());
     for (std::string_view rest = directory; !rest.empty();

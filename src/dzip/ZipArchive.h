@@ -32,10 +32,18 @@ public:
     [[nodiscard]] ZipResult Commit();
 
 private:
+    // An entry's record of the directory: a piece of records_, the stored name at its place in
+    // the record.
     struct Entry {
-        std::string name;     // As stored.
-        std::string central;  // Its record of the directory.
+        size_t offset;
+        size_t length;
+        size_t nameLength;
     };
+
+    std::string_view RecordOf(const Entry& entry) const;
+    std::string_view NameOf(const Entry& entry) const;
+    // Appends the record to records_.
+    void AddEntry(std::string_view record, size_t nameLength);
 
     ZipResult ReadDirectory(uint64_t size);
     ZipResult ParseDirectory(std::string_view directory, uint64_t count);
@@ -53,6 +61,8 @@ private:
     uint64_t directoryOffset_ = 0;
     std::string originalTail_;
     std::string comment_;
+    // The directory's records, those of replaced entries included; entries_ says which count.
+    std::string records_;
     std::vector<Entry> entries_;
     uint64_t end_ = 0;
 };
