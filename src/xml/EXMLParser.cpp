@@ -199,7 +199,7 @@ EXMLParser::TagEvent EXMLParser::ReadStartTag() {
             if (value.View() != kSpaceDefault && value.View() != kSpacePreserve) {
                 Fail(Message::XmlBadAttributeValue, token_.position);
             }
-            spaceStack_.GetLast() = value.View() == kSpacePreserve;
+            spaceStack_.back() = value.View() == kSpacePreserve;
         }
         EXMLParserData::TakeText(data_.GetAttribute(attribute), value);
     }
@@ -241,41 +241,43 @@ EXMLParser::TagEvent EXMLParser::ReadText() {
 }
 
 Chaine EXMLParser::TokenText() const {
-    if (token_.literal || !token_.text.Contains('&')) return token_.text;
+    if (token_.literal || token_.text.View().find('&') == std::string_view::npos) {
+        return token_.text;
+    }
     Chaine decoded = token_.text;
     DecodeXMLEntities(decoded);
     return decoded;
 }
 
 const EXMLParserToken& EXMLParser::ReadToken(TokenMode mode, SpaceMode space) {
-    return Guarded([&]() -> const EXMLParserToken& {
-        while (!Tokenize(mode, endOfInput_, space)) {
-            if (endOfInput_) {
-                if (in_->UntakenCount() != 0) Fail(Message::XmlUnexpectedEnd, in_->position);
-                token_.kind = Kind::kEndOfInput;
-                token_.text.Clear();
-                token_.position = in_->position;
-                token_.spaceBefore = false;
-                token_.literal = false;
-                break;
-            }
-            in_->WaitForData(kDataWaitSeconds);
-            if (!in_->Fill()) endOfInput_ = true;
+    return Guarded([&]() -> const EXMLParserToken& { return TakeToken(mode, space); });
+}
+
+const EXMLParserToken& EXMLParser::TakeToken(TokenMode mode, SpaceMode space) {
+    while (!Tokenize(mode, endOfInput_, space)) {
+        if (endOfInput_) {
+            if (in_->UntakenCount() != 0) Fail(Message::XmlUnexpectedEnd, in_->position);
+            token_.kind = Kind::kEndOfInput;
+            token_.text.Clear();
+            token_.position = in_->position;
+            token_.spaceBefore = false;
+            token_.literal = false;
+            break;
         }
-        const bool opensTag =
-            token_.kind == Kind::kStartTagOpen || token_.kind == Kind::kEndTagOpen;
-        const bool closesTag =
-            token_.kind == Kind::kTagClose || token_.kind == Kind::kEmptyTagClose;
-        if (mode == TokenMode::Tag ? opensTag : closesTag) {
-            Fail(Message::XmlTagsMismatch, in_->position);
-        }
-        return token_;
-    });
+        in_->WaitForData(kDataWaitSeconds);
+        if (!in_->Fill()) endOfInput_ = true;
+    }
+    const bool opensTag = token_.kind == Kind::kStartTagOpen || token_.kind == Kind::kEndTagOpen;
+    const bool closesTag = token_.kind == Kind::kTagClose || token_.kind == Kind::kEmptyTagClose;
+    if (mode == TokenMode::Tag ? opensTag : closesTag) {
+        Fail(Message::XmlTagsMismatch, in_->position);
+    }
+    return token_;
 }
 
 const EXMLParserToken& EXMLParser::NextToken(TokenMode mode, SpaceMode space) {
     do {
-        ReadToken(mode, space);
+        TakeToken(mode, space);
     } while (token_.kind == Kind::kConstruct);
     return token_;
 }
@@ -304,13 +306,8 @@ void EXMLParser::Pop(EXMLParserData& out) {
     stack_.Remove(stack_.Count() - 1);
 }
 
-EXMLParser::SpaceMode EXMLParser::GetSpaceMode() const {
-    return !spaceStack_.IsEmpty() && spaceStack_.GetLast() ? SpaceMode::Preserve
-                                                           : SpaceMode::Default;
-}
-
 void EXMLParser::PopSpaceMode() {
-    if (!spaceStack_.IsEmpty()) spaceStack_.Remove(spaceStack_.Count() - 1);
+    if (!spaceStack_.empty()) spaceStack_.pop_back();
 }
 
 void EXMLParser::Fail(Message id, const EInetStreamPosition& position) const {

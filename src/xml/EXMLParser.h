@@ -107,7 +107,10 @@ public:
     // The current token: the first one not yet turned into an event.
     const EXMLParserToken& GetToken() const { return token_; }
     // The space mode of the innermost open element.
-    SpaceMode GetSpaceMode() const;
+    SpaceMode GetSpaceMode() const {
+        return !spaceStack_.empty() && spaceStack_.back() ? SpaceMode::Preserve
+                                                          : SpaceMode::Default;
+    }
 
     // The token's text without its delimiting quotes, with its entities decoded.
     void TokenValue(Chaine& out) const;
@@ -150,14 +153,18 @@ private:
     bool ContinueTerminated(bool endOfInput, uint32_t from);
     bool ContinueBalanced(bool endOfInput, uint32_t from);
     bool OpenMarkup(bool endOfInput);
-    // The text of a token of `length` untaken bytes that were never kept: one buffer shared by
-    // every delimiter of its kind and by every occurrence of a name, else a new one.
-    Chaine SharedText(EXMLParserToken::Kind kind, std::string_view piece);
+    // The text of a token other than a delimiter whose untaken bytes `piece` were never kept: one
+    // buffer shared by every occurrence of a name, else a copy of spareText_ holding them.
+    Chaine SharedText(std::string_view piece);
     // Keeps `count` untaken bytes of the token in progress and takes them from the stream.
     void Keep(uint32_t count, SpaceMode space);
     // Takes `count` untaken bytes from the stream, counting lines and columns.
     void Advance(uint32_t count);
+    // The same for bytes that hold no line end.
+    void AdvanceOnLine(uint32_t count);
 
+    // ReadToken without its guard, for the layers above it, which have their own.
+    const EXMLParserToken& TakeToken(TokenMode mode, SpaceMode space);
     // The next token that is not a construct.
     const EXMLParserToken& NextToken(TokenMode mode, SpaceMode space);
     TagEvent ReadStartTag();
@@ -165,7 +172,7 @@ private:
     TagEvent ReadText();
     // The current text token's text, its entities decoded unless it is literal.
     Chaine TokenText() const;
-    void PushSpaceMode(bool preserve) { spaceStack_.Add(preserve); }
+    void PushSpaceMode(bool preserve) { spaceStack_.push_back(preserve); }
     void PopSpaceMode();
     [[noreturn]] void Fail(Message id, const EInetStreamPosition& position) const;
 
@@ -183,7 +190,7 @@ private:
     bool popPending_ = false;
     ElementEvent lastEvent_ = kEndOfDocument;
     // One entry per open element, true for "preserve", over one for the document.
-    PTableau<bool> spaceStack_;
+    std::vector<bool> spaceStack_;
     EXMLParserFilter* preFilter_ = nullptr;
     std::vector<EXMLParserFilter*> filters_;
     std::vector<EXMLParserFilter*> fired_;
@@ -205,6 +212,8 @@ private:
     std::string kept_;
     // The words met inside tags, names mostly, in places chosen by a hash of their bytes.
     std::array<Chaine, kSharedNames> names_;
+    // The text of the last token that was neither a delimiter nor a word inside a tag.
+    Chaine spareText_;
     EInetStreamPosition tokenStart_{0, 0};
 
     std::exception_ptr failure_;

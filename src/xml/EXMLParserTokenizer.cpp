@@ -45,6 +45,16 @@ bool IsIn(const DelimiterSet& set, char c) {
     return set[static_cast<unsigned char>(c)];
 }
 
+// Every byte above CR is no line end, which one comparison tells.
+bool IsLineEnd(char c) {
+    return Byte(c) <= '\r' && (c == '\n' || c == '\r');
+}
+
+// The bytes of the look-ahead that are not taken yet.
+std::string_view Untaken(const EInetIStream& in) {
+    return {in.lookAhead.c_str() + in.readOffset, in.UntakenCount()};
+}
+
 // The index of the first byte of `text` at or after `from` that is in `set`, or its length.
 size_t FindIn(const DelimiterSet& set, std::string_view text, size_t from) {
     const auto found = std::find_if(text.begin() + static_cast<ptrdiff_t>(from), text.end(),
@@ -55,19 +65,12 @@ size_t FindIn(const DelimiterSet& set, std::string_view text, size_t from) {
 // The text of a delimiter token, made once and shared by every token of its kind; null for the
 // kinds whose text varies.
 const Chaine* DelimiterText(Kind kind) {
-    static const Chaine kStartTagOpen("<");
-    static const Chaine kEndTagOpen("</");
-    static const Chaine kTagClose(">");
-    static const Chaine kEmptyTagClose("/>");
-    static const Chaine kEquals("=");
-    switch (kind) {
-        case Kind::kStartTagOpen: return &kStartTagOpen;
-        case Kind::kEndTagOpen: return &kEndTagOpen;
-        case Kind::kTagClose: return &kTagClose;
-        case Kind::kEmptyTagClose: return &kEmptyTagClose;
-        case Kind::kEquals: return &kEquals;
-        default: return nullptr;
-    }
+    if (kind < Kind::kStartTagOpen || kind > Kind::kEquals) return nullptr;
+    // By kind; the first places are not delimiters.
+    static const std::array<Chaine, Kind::kEquals + 1> kTexts = {
+        Chaine(), Chaine(), Chaine("<"), Chaine("</"), Chaine(">"), Chaine("/>"), Chaine("="),
+    };
+    return &kTexts[kind];
 }
 
 }  // namespace
@@ -80,8 +83,11 @@ bool EXMLParser::Tokenize(TokenMode mode, bool endOfInput, SpaceMode space) {
         case Partial::Balanced: return ContinueBalanced(endOfInput, 0);
         case Partial::None: break;
     }
-    if (space == SpaceMode::Default && !SkipSpaces()) return false;
     if (in_->UntakenCount() == 0) return false;
+    // Most tokens follow the one before with no white space between.
+    if (space == SpaceMode::Default && IsIn(kSpaces, in_->UntakenAt(0)) && !SkipSpaces()) {
+        return false;
+    }
 
     tokenStart_ = in_->position;
     const char c = in_->UntakenAt(0);
@@ -130,7 +136,7 @@ bool EXMLParser::Tokenize(TokenMode mode, bool endOfInput, SpaceMode space) {
 }
 
 bool EXMLParser::SkipSpaces() {
-    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const std::string_view untaken = Untaken(*in_);
     const auto first = std::ranges::find_if(untaken, [](char c) { return !IsIn(kSpaces, c); });
     const auto count = static_cast<uint32_t>(first - untaken.begin());
     if (count != 0) {
@@ -149,7 +155,7 @@ void EXMLParser::BeginToken(EXMLParserToken::Kind kind, Partial partial) {
 }
 
 bool EXMLParser::ContinueWord(TokenMode mode, bool endOfInput, SpaceMode space, uint32_t from) {
-    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const std::string_view untaken = Untaken(*in_);
     const DelimiterSet& set = mode == TokenMode::Tag ? kTagDelimiters : kContentDelimiters;
     const size_t end = FindIn(set, untaken, std::min<size_t>(from, untaken.size()));
     if (end < untaken.size() || endOfInput) {
@@ -161,7 +167,7 @@ bool EXMLParser::ContinueWord(TokenMode mode, bool endOfInput, SpaceMode space, 
 }
 
 bool EXMLParser::ContinueQuoted(bool endOfInput) {
-    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const std::string_view untaken = Untaken(*in_);
     // The opening quote is the first byte of the token.
     const size_t from = kept_.empty() ? 1 : 0;
     const size_t close = from <= untaken.size() ? untaken.find(quote_, from) : untaken.npos;
@@ -175,7 +181,7 @@ bool EXMLParser::ContinueQuoted(bool endOfInput) {
 }
 
 bool EXMLParser::ContinueTerminated(bool endOfInput, uint32_t from) {
-    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const std::string_view untaken = Untaken(*in_);
     const std::string_view terminator(terminator_);
     const size_t at = untaken.find(terminator, from);
     if (at != std::string_view::npos) {
@@ -199,7 +205,7 @@ bool EXMLParser::ContinueTerminated(bool endOfInput, uint32_t from) {
 }
 
 bool EXMLParser::ContinueBalanced(bool endOfInput, uint32_t from) {
-    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const std::string_view untaken = Untaken(*in_);
     for (size_t at = FindIn(kAngles, untaken, from); at < untaken.size();
          at = FindIn(kAngles, untaken, at + 1)) {
         if (untaken[at] == '<') {
@@ -215,7 +221,7 @@ bool EXMLParser::ContinueBalanced(bool endOfInput, uint32_t from) {
 }
 
 bool EXMLParser::OpenMarkup(bool endOfInput) {
-    const std::string_view untaken = in_->lookAhead.View().substr(in_->readOffset);
+    const std::string_view untaken = Untaken(*in_);
     if (untaken.size() < 2) {
         if (!endOfInput) return false;
         MakeToken(Kind::kStartTagOpen, 1, SpaceMode::Default);
@@ -253,7 +259,7 @@ bool EXMLParser::OpenMarkup(bool endOfInput) {
 }
 
 void EXMLParser::Keep(uint32_t count, SpaceMode space) {
-    const std::string_view piece = in_->lookAhead.View().substr(in_->readOffset, count);
+    const std::string_view piece = Untaken(*in_).substr(0, count);
     if (partial_ != Partial::Quoted || space == SpaceMode::Preserve) {
         kept_.append(piece);
     } else {
@@ -272,13 +278,23 @@ void EXMLParser::Keep(uint32_t count, SpaceMode space) {
 }
 
 void EXMLParser::MakeToken(EXMLParserToken::Kind kind, uint32_t length, SpaceMode space) {
-    const std::string_view piece = in_->lookAhead.View().substr(in_->readOffset, length);
+    const std::string_view piece = Untaken(*in_).substr(0, length);
     const bool normalise =
         partial_ == Partial::Quoted && space == SpaceMode::Default &&
         std::ranges::any_of(piece, [](char c) { return c == '\r' || c == '\n'; });
-    if (kept_.empty() && !normalise) {
-        token_.text = SharedText(kind, piece);
-        Advance(length);
+    if (const Chaine* delimiter = DelimiterText(kind)) {
+        // The kind of a delimiter tells its bytes, which lie on one line.
+        token_.text = *delimiter;
+        AdvanceOnLine(length);
+    } else if (kept_.empty() && !normalise) {
+        token_.text = SharedText(piece);
+        // A word taken whole ends before the first delimiter after its first byte, and line ends
+        // are delimiters.
+        if (partial_ == Partial::Word && (piece.empty() || !IsLineEnd(piece.front()))) {
+            AdvanceOnLine(length);
+        } else {
+            Advance(length);
+        }
     } else {
         Keep(length, space);
         token_.text = Chaine(std::string_view(kept_));
@@ -293,12 +309,11 @@ void EXMLParser::MakeToken(EXMLParserToken::Kind kind, uint32_t length, SpaceMod
     partial_ = Partial::None;
 }
 
-Chaine EXMLParser::SharedText(EXMLParserToken::Kind kind, std::string_view piece) {
-    if (const Chaine* delimiter = DelimiterText(kind); delimiter && delimiter->View() == piece) {
-        return *delimiter;
-    }
-    if (partial_ != Partial::Word || partialMode_ != TokenMode::Tag || piece.empty()) {
-        return Chaine(piece);
+Chaine EXMLParser::SharedText(std::string_view piece) {
+    if (piece.empty()) return Chaine();
+    if (partial_ != Partial::Word || partialMode_ != TokenMode::Tag) {
+        // Once nobody holds the last such text any more, its buffer serves again.
+        return spareText_.Assign(piece);
     }
     // A name takes the place of the one that hashed alike: the few names of a document settle in
     // their own places.
@@ -310,13 +325,11 @@ Chaine EXMLParser::SharedText(EXMLParserToken::Kind kind, std::string_view piece
 }
 
 void EXMLParser::Advance(uint32_t count) {
-    const std::string_view taken = in_->lookAhead.View().substr(in_->readOffset, count);
+    const std::string_view taken = Untaken(*in_).substr(0, count);
     in_->readOffset += count;
     // Columns count from the last line end, CR as well as LF; lines count LFs.
     size_t lineStart = taken.size();
-    while (lineStart > 0 && taken[lineStart - 1] != '\n' && taken[lineStart - 1] != '\r') {
-        --lineStart;
-    }
+    while (lineStart > 0 && !IsLineEnd(taken[lineStart - 1])) --lineStart;
     if (lineStart == 0) {
         in_->position.column += static_cast<uint32_t>(taken.size());
         return;
@@ -324,4 +337,9 @@ void EXMLParser::Advance(uint32_t count) {
     in_->position.line +=
         static_cast<uint32_t>(std::ranges::count(taken.substr(0, lineStart), '\n'));
     in_->position.column = static_cast<uint32_t>(taken.size() - lineStart);
+}
+
+void EXMLParser::AdvanceOnLine(uint32_t count) {
+    in_->readOffset += count;
+    in_->position.column += count;
 }

@@ -433,4 +433,29 @@ TEST(EXMLParser, TokensKeepTheirQuotesAndPositions) {
     EXPECT_EQ(parser.ReadToken(Mode::Content, Space::Default).kind, EXMLParserToken::kEndOfInput);
 }
 
+TEST(EXMLParser, TokenTextsThatTheCallerKeepsStayAsTheyWere) {
+    // The parser reuses its buffers for the texts of later tokens once nobody else holds them.
+    CutStream in(Document("<a x='first' y='second'>one two</a>"), UINT32_MAX);
+    EXMLParser parser(&in, 0);
+    using Mode = EXMLParser::TokenMode;
+    using Space = EXMLParser::SpaceMode;
+    std::vector<Chaine> kept;
+    Mode mode = Mode::Content;
+    for (;;) {
+        const EXMLParserToken& token = parser.ReadToken(mode, Space::Default);
+        if (token.kind == EXMLParserToken::kEndOfInput) break;
+        kept.push_back(token.text);
+        if (token.kind == EXMLParserToken::kStartTagOpen ||
+            token.kind == EXMLParserToken::kEndTagOpen) {
+            mode = Mode::Tag;
+        } else if (token.kind == EXMLParserToken::kTagClose) {
+            mode = Mode::Content;
+        }
+    }
+    // Every text is read only now, after the last token.
+    std::string texts;
+    for (const Chaine& text : kept) texts.append(text.View()).append("|");
+    EXPECT_EQ(texts, "<?xml version=\"1.0\"?>|<|a|x|=|'first'|y|=|'second'|>|one|two|</|a|>|");
+}
+
 }  // namespace
