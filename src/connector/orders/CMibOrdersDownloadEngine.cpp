@@ -162,8 +162,8 @@ void CMibOrdersDownloadEngine::CreateReader(EInetIStream* in) {
 int32_t CMibOrdersDownloadEngine::NextOrder(NMAOrder* block) {
     lineCursor_ = kNoCursor;
     varCursor_ = kNoCursor;
-    order_.Clear();
     if (!answer_ || !reader_) {
+        order_.Clear();
         context_.SetError(Message::SiteInternalError);
         return kFailed;
     }

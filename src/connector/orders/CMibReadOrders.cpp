@@ -115,8 +115,8 @@ CMibOrders& CMibReadOrders::ReadHeader() {
 }
 
 bool CMibReadOrders::ReadOrder(CMibOrder& order) {
-    ReadHeader();
     order.Clear();
+    ReadHeader();
     if (answerFinished_) return false;
 
     BindOrder(order);
