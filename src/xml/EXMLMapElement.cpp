@@ -32,24 +32,28 @@ EXMLMapElement::~EXMLMapElement() {
 bool EXMLMapElement::Accept(uint32_t event, const ElementStack& stack) {
     switch (event) {
         case EXMLParser::kStartOfElement:
-            if (!cursors_.IsEmpty()) {
+            if (leftOut_ != 0) {
+                ++leftOut_;
+            } else if (!cursors_.empty()) {
                 BeginChild(stack.GetLast());
             } else if (EXMLParserFilter::Accept(event, stack) && Begin(event, stack)) {
                 BeginCopy(stack.GetLast());
             }
             return false;
         case EXMLParser::kText:
-            if (!cursors_.IsEmpty()) {
-                EXMLElement* element = cursors_.GetLast().GetElement();
-                if (element != &scratch_) {
-                    EXMLData::AssignValue(element->GetValue(), stack.GetLast().GetValue());
-                }
+            if (leftOut_ == 0 && !cursors_.empty()) {
+                EXMLData::AssignValue(cursors_.back().GetElement()->GetValue(),
+                                      stack.GetLast().GetValue());
             }
             return false;
         case EXMLParser::kEndOfElement:
-            if (cursors_.IsEmpty()) return false;
-            cursors_.Remove(cursors_.Count() - 1);
-            return cursors_.IsEmpty() && Complete() && (flags_ & kNeverFire) == 0;
+            if (leftOut_ != 0) {
+                --leftOut_;
+                return false;
+            }
+            if (cursors_.empty()) return false;
+            cursors_.pop_back();
+            return cursors_.empty() && Complete() && (flags_ & kNeverFire) == 0;
         default: return false;
     }
 }
@@ -60,23 +64,27 @@ void EXMLMapElement::BeginCopy(const EXMLData& element) {
         DeleteElement(target_);
         target_ = created;
     }
-    cursors_.Add(EXMLCursor(target_, ReuseFirstOf(flags_)));
+    cursors_.emplace_back(target_, ReuseFirstOf(flags_));
     target_->ClearValues();
     target_->Assign(element, AddMissingOf(flags_));
 }
 
 void EXMLMapElement::BeginChild(const EXMLData& element) {
-    EXMLCursor& parent = cursors_.GetLast();
+    EXMLCursor& parent = cursors_.back();
     const Chaine& name = element.GetName();
-    EXMLCursor child;
     if ((flags_ & kAddMissing) != 0) {
-        child = parent.Child(name);
-    } else {
-        EXMLElement* found = parent.FindChild(name);
-        child = EXMLCursor(found != nullptr ? found : &scratch_, ReuseFirstOf(flags_));
+        const EXMLCursor child = parent.Child(name);
+        child.GetElement()->Assign(element, EXMLData::AddMissing::Yes);
+        cursors_.push_back(child);
+        return;
     }
-    if (child.GetElement() != &scratch_) child.GetElement()->Assign(element, AddMissingOf(flags_));
-    cursors_.Add(child);
+    EXMLElement* found = parent.FindChild(name);
+    if (found == nullptr) {
+        ++leftOut_;
+        return;
+    }
+    found->Assign(element, EXMLData::AddMissing::No);
+    cursors_.emplace_back(found, ReuseFirstOf(flags_));
 }
 
 bool EXMLMapElement::Begin(uint32_t /*event*/, const ElementStack& /*stack*/) {

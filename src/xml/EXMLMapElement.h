@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "Corvane/containers/PTableau.h"
 #include "Corvane/text/Chaine.h"
 #include "xml/EXMLCursor.h"
 #include "xml/EXMLElement.h"
@@ -55,9 +55,11 @@ private:
 
     EXMLElement* target_;
     uint32_t flags_;
-    // One per open element of the subtree being copied; empty between copies.
-    PTableau<EXMLCursor> cursors_;
+    // One per open element of the subtree being copied that has a place in the target; empty
+    // between copies.
+    std::vector<EXMLCursor> cursors_;
+    // How many open elements of the subtree have no place in the target: the first one and all
+    // that it holds, since nothing under it can have a place either. Nothing is copied from them.
+    uint32_t leftOut_ = 0;
     bool ownsTarget_ = false;
-    // Where the cursors of what has no place in the target stand; nothing is copied into it.
-    EXMLElement scratch_;
 };

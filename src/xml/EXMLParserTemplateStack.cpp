@@ -1,5 +1,7 @@
 #include "xml/EXMLParserTemplateStack.h"
 
+#include <algorithm>
+
 #include "inet/EInetException.h"
 #include "inet/streams/EInetChaineIStream.h"
 #include "xml/EXMLParser.h"
@@ -16,6 +18,13 @@ constexpr const char* kDeclaration = R"(<?xml version="1.0" encoding="WINDOWS-12
 }  // namespace
 
 void EXMLParserTemplateStack::Parse(const Chaine& path) {
+    // 0 is right for any entries, should the reading fail half-way.
+    firstRun_ = 0;
+    ParseEntries(path);
+    while (firstRun_ < entries_.Count() && !entries_[firstRun_].IsAnySequence()) ++firstRun_;
+}
+
+void EXMLParserTemplateStack::ParseEntries(const Chaine& path) {
     entries_.RemoveAll();
 
     uint32_t stars = 0;
@@ -83,7 +92,9 @@ void EXMLParserTemplateStack::AddAnySequence() {
 
 bool EXMLParserTemplateStack::MatchSegment(const ElementStack& stack, uint32_t at, uint32_t first,
                                            uint32_t last) const {
-    for (uint32_t i = first; i < last; ++i) {
+    // From the innermost element out: the outer elements of a document are the ones that most
+    // paths share.
+    for (uint32_t i = last; i-- > first;) {
         if (!entries_[i].Matches(stack[at + i - first])) return false;
     }
     return true;
@@ -100,7 +111,8 @@ bool EXMLParserTemplateStack::Match(const ElementStack& stack, uint32_t stackInd
     const uint32_t stackEnd = stack.Count();
     if (pathIndex > pathEnd || stackIndex > stackEnd) return false;
 
-    uint32_t firstRun = pathIndex;
+    // No entry before firstRun_ is a run.
+    uint32_t firstRun = std::max(pathIndex, firstRun_);
     while (firstRun < pathEnd && !entries_[firstRun].IsAnySequence()) ++firstRun;
     const uint32_t headLength = firstRun - pathIndex;
     if (firstRun == pathEnd) {

@@ -59,6 +59,8 @@ public:
     bool operator<(const EXMLParserTemplateStack& other) const;
 
 private:
+    // Parse's reading of the text into entries.
+    void ParseEntries(const Chaine& path);
     void ParseTags(const Chaine& path);
     void ParseSlashes(const Chaine& path);
     // Two runs in a row match what one matches.
@@ -68,4 +70,7 @@ private:
     bool MatchSegment(const ElementStack& stack, uint32_t at, uint32_t first, uint32_t last) const;
 
     PTableau<EXMLParserWildcard> entries_;
+    // No run of elements comes before this index: the first run, or the number of entries when
+    // there is none (0 while the entries are being read).
+    uint32_t firstRun_ = 0;
 };

@@ -17,10 +17,6 @@ EXMLParserWildcard::EXMLParserWildcard(const EXMLData& data) : EXMLData(data), k
     }
 }
 
-bool EXMLParserWildcard::Matches(const EXMLData& element) const {
-    return (kind_ & kAnyOne) != 0 || GetName() == element.GetName();
-}
-
 void EXMLParserWildcard::AppendText(Chaine& out) const {
     if (IsAnySequence()) {
         out.Append(kWildcardName);

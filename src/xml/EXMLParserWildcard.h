@@ -25,7 +25,9 @@ public:
     bool IsAnySequence() const { return kind_ == kAnySequence; }
     // Whether this entry stands for `element` in a stack of open elements: any element for the
     // two wildcards, else one of the same name, byte for byte.
-    bool Matches(const EXMLData& element) const;
+    bool Matches(const EXMLData& element) const {
+        return (kind_ & kAnyOne) != 0 || GetName() == element.GetName();
+    }
 
     // Appends "*" for any run, else the name in angle brackets ("<*>" for any one element).
     void AppendText(Chaine& out) const;

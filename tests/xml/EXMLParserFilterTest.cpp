@@ -175,6 +175,12 @@ TEST(MapElement, CopiesTheSubtreeAsItsFlagsSay) {
          0,
          "<order>x<b/>y</order>",
          {"order 'x' (b)"}},
+        {"all that a left-out element holds is left out",
+         OrderWithTwoItems(),
+         0,
+         R"(<orders><order><box><item>x<box><item>y</item></box></item></box><item>a</item>)"
+         R"(</order><order><item>b</item></order></orders>)",
+         {"order number= (item 'a', item)", "order number= (item 'b', item)"}},
         {"a match inside the copy",
          EXMLElement("order"),
          0,

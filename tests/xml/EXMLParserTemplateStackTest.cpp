@@ -115,6 +115,15 @@ TEST(TemplatePath, MatchesFromAnyPlaceOfPathAndStack) {
     EXPECT_TRUE(path.Match(StackOf({"a"}), 1, 3));
 }
 
+TEST(TemplatePath, APathReadAgainMatchesAsItsNewText) {
+    EXMLParserTemplateStack path("<a><b>");
+    path.Parse("*<b>");
+    EXPECT_TRUE(path.Match(StackOf({"x", "y", "b"}), 0, 0));
+    path.Parse("<a><b>");
+    EXPECT_FALSE(path.Match(StackOf({"x", "a", "b"}), 0, 0));
+    EXPECT_TRUE(path.Match(StackOf({"a", "b"}), 0, 0));
+}
+
 TEST(TemplatePath, MatchesAtTheTopOfADeepStack) {
     EXMLParser::ElementStack stack;
     for (int i = 0; i < 100000; ++i) stack.Add(EXMLParserData("level"));
