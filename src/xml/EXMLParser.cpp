@@ -1,6 +1,7 @@
 #include "xml/EXMLParser.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "xml/EXMLParserFilter.h"
 #include "xml/EXMLParsingException.h"
@@ -28,7 +29,7 @@ bool IsEndOrNothing(const EXMLParserToken& token) {
 
 EXMLParser::EXMLParser(EInetIStream* in, uint32_t charset)
     : in_(std::make_unique<EXMLDecodeFIStream>(in, CharsetOf(charset))) {
-    PushSpaceMode(false);
+    PushSpaceMode(SpaceMode::Default);
 }
 
 EXMLParser::~EXMLParser() = default;
@@ -91,7 +92,7 @@ EXMLParser::ElementEvent EXMLParser::Next() {
 
 EXMLParser::ElementEvent EXMLParser::NextEvent() {
     return Guarded([&] {
-        const ElementEvent event = ReadNode();
+        const ElementEvent event = TakeNode();
         for (EXMLParserFilter* filter : filters_) {
             if (filter->Accept(event, stack_) &&
                 std::ranges::find(fired_, filter) == fired_.end()) {
@@ -103,68 +104,77 @@ EXMLParser::ElementEvent EXMLParser::NextEvent() {
 }
 
 EXMLParser::ElementEvent EXMLParser::ReadNode() {
-    return Guarded([&] {
-        if (popPending_) {
-            stack_.Remove(stack_.Count() - 1);
-            popPending_ = false;
+    return Guarded([&] { return TakeNode(); });
+}
+
+EXMLParser::ElementEvent EXMLParser::TakeNode() {
+    if (popPending_) {
+        if (dataOnStack_) {
+            data_ = std::move(stack_.GetLast());
+            dataOnStack_ = false;
         }
-        lastEvent_ = [&] {
-            switch (pendingEvent_) {
-                case kTextPending: pendingEvent_ = kEndPending; return kText;
-                case kEndPending:
-                    pendingEvent_ = kNothingPending;
-                    popPending_ = true;
-                    return kEndOfElement;
-                default: break;
-            }
-            switch (ReadEvent()) {
-                case kEndOfInput:
-                    if (!stack_.IsEmpty()) {
-                        Fail(Message::XmlUnexpectedEndOpenElements, token_.position);
-                    }
-                    return kEndOfDocument;
-                case kStartTag: stack_.Add(data_); return kStartOfElement;
-                case kEmptyElementTag:
-                    stack_.Add(data_);
-                    pendingEvent_ = kEndPending;
-                    return kStartOfElement;
-                case kEndTag:
-                    if (stack_.IsEmpty() || stack_.GetLast().GetName() != data_.GetName()) {
-                        Fail(Message::XmlEndTagMismatch, data_.GetPosition());
-                    }
-                    data_ = stack_.GetLast();
-                    popPending_ = true;
-                    return kEndOfElement;
-                case kTextRun: break;
-            }
-            if (lastEvent_ == kEndOfElement) {
-                // Text after a child, or after the last element, is an unnamed element.
-                stack_.Add(data_);
-                pendingEvent_ = kTextPending;
+        stack_.Remove(stack_.Count() - 1);
+        popPending_ = false;
+    }
+    lastEvent_ = [&] {
+        switch (pendingEvent_) {
+            case kTextPending: pendingEvent_ = kEndPending; return kText;
+            case kEndPending:
+                pendingEvent_ = kNothingPending;
+                popPending_ = true;
+                return kEndOfElement;
+            default: break;
+        }
+        switch (TakeEvent()) {
+            case kEndOfInput:
+                if (!stack_.IsEmpty()) {
+                    Fail(Message::XmlUnexpectedEndOpenElements, token_.position);
+                }
+                return kEndOfDocument;
+            case kStartTag: PushData(); return kStartOfElement;
+            case kEmptyElementTag:
+                PushData();
+                pendingEvent_ = kEndPending;
                 return kStartOfElement;
-            }
-            if (stack_.IsEmpty()) Fail(Message::XmlUnexpectedData, data_.GetPosition());
-            EXMLData::AssignValue(stack_.GetLast().GetValue(), data_.GetValue());
-            return kText;
-        }();
-        return lastEvent_;
-    });
+            case kEndTag:
+                if (stack_.IsEmpty() || stack_.GetLast().GetName() != data_.GetName()) {
+                    Fail(Message::XmlEndTagMismatch, data_.GetPosition());
+                }
+                dataOnStack_ = true;
+                popPending_ = true;
+                return kEndOfElement;
+            case kTextRun: break;
+        }
+        if (lastEvent_ == kEndOfElement) {
+            // Text after a child, or after the last element, is an unnamed element.
+            PushData();
+            pendingEvent_ = kTextPending;
+            return kStartOfElement;
+        }
+        if (stack_.IsEmpty()) Fail(Message::XmlUnexpectedData, data_.GetPosition());
+        EXMLData::AssignValue(stack_.GetLast().GetValue(), data_.GetValue());
+        return kText;
+    }();
+    return lastEvent_;
 }
 
 EXMLParser::TagEvent EXMLParser::ReadEvent() {
-    return Guarded([&] {
-        if (IsEndOrNothing(token_)) {
-            data_.Reset(Chaine(), token_.position);
-            NextToken(TokenMode::Content, GetSpaceMode());
-            if (IsEndOrNothing(token_)) return kEndOfInput;
-        }
-        switch (token_.kind) {
-            case Kind::kStartTagOpen: return ReadStartTag();
-            case Kind::kEndTagOpen: return ReadEndTag();
-            case Kind::kText: return ReadText();
-            default: Fail(Message::XmlUnexpectedData, token_.position);
-        }
-    });
+    return Guarded([&] { return TakeEvent(); });
+}
+
+EXMLParser::TagEvent EXMLParser::TakeEvent() {
+    TakeDataFromStack();
+    if (IsEndOrNothing(token_)) {
+        data_.Reset(Chaine(), token_.position);
+        NextToken(TokenMode::Content, GetSpaceMode());
+        if (IsEndOrNothing(token_)) return kEndOfInput;
+    }
+    switch (token_.kind) {
+        case Kind::kStartTagOpen: return ReadStartTag();
+        case Kind::kEndTagOpen: return ReadEndTag();
+        case Kind::kText: return ReadText();
+        default: Fail(Message::XmlUnexpectedData, token_.position);
+    }
 }
 
 EXMLParser::TagEvent EXMLParser::ReadStartTag() {
@@ -174,7 +184,7 @@ EXMLParser::TagEvent EXMLParser::ReadStartTag() {
     Chaine name;
     TokenValue(name);
     data_.Reset(name, token_.position);
-    PushSpaceMode(GetSpaceMode() == SpaceMode::Preserve);
+    PushSpaceMode(GetSpaceMode());
     for (;;) {
         switch (NextToken(TokenMode::Tag, SpaceMode::Default).kind) {
             case Kind::kTagClose: NextToken(TokenMode::Content, GetSpaceMode()); return kStartTag;
@@ -199,7 +209,8 @@ EXMLParser::TagEvent EXMLParser::ReadStartTag() {
             if (value.View() != kSpaceDefault && value.View() != kSpacePreserve) {
                 Fail(Message::XmlBadAttributeValue, token_.position);
             }
-            spaceStack_.back() = value.View() == kSpacePreserve;
+            spaceStack_.back() =
+                value.View() == kSpacePreserve ? SpaceMode::Preserve : SpaceMode::Default;
         }
         EXMLParserData::TakeText(data_.GetAttribute(attribute), value);
     }
@@ -303,7 +314,21 @@ const EXMLParserData& EXMLParser::Top() const {
 
 void EXMLParser::Pop(EXMLParserData& out) {
     out = stack_.GetLast();
+    TakeDataFromStack();
     stack_.Remove(stack_.Count() - 1);
+}
+
+void EXMLParser::PushData() {
+    // The copy is built in its place.
+    const EXMLParserData* const source = &data_;
+    stack_.InsertCopies(1, stack_.Count(), &source, 1);
+}
+
+void EXMLParser::TakeDataFromStack() {
+    if (dataOnStack_) {
+        data_ = stack_.GetLast();
+        dataOnStack_ = false;
+    }
 }
 
 void EXMLParser::PopSpaceMode() {

@@ -103,13 +103,12 @@ public:
     void Pop(EXMLParserData& out);
     const ElementStack& GetStack() const { return stack_; }
     // What the last tag event read: the tag's name, attributes and position, or the text.
-    const EXMLParserData& GetData() const { return data_; }
+    const EXMLParserData& GetData() const { return dataOnStack_ ? stack_.GetLast() : data_; }
     // The current token: the first one not yet turned into an event.
     const EXMLParserToken& GetToken() const { return token_; }
     // The space mode of the innermost open element.
     SpaceMode GetSpaceMode() const {
-        return !spaceStack_.empty() && spaceStack_.back() ? SpaceMode::Preserve
-                                                          : SpaceMode::Default;
+        return spaceStack_.empty() ? SpaceMode::Default : spaceStack_.back();
     }
 
     // The token's text without its delimiting quotes, with its entities decoded.
@@ -142,8 +141,12 @@ private:
     // Cuts the next token from the look-ahead; false when more input is needed first. With
     // `endOfInput` the look-ahead holds the rest of the document.
     bool Tokenize(TokenMode mode, bool endOfInput, SpaceMode space);
-    // Ends the token in progress with `length` more untaken bytes.
+    // Ends the token in progress, a text or a construct, with `length` more untaken bytes.
     void MakeToken(EXMLParserToken::Kind kind, uint32_t length, SpaceMode space);
+    // Makes a delimiter token of the next `length` untaken bytes.
+    void MakeDelimiter(EXMLParserToken::Kind kind, uint32_t length);
+    // Gives the current token what a token of `kind` ending here has besides its text.
+    void EndToken(EXMLParserToken::Kind kind);
 
     // The pieces of Tokenize.
     bool SkipSpaces();
@@ -163,7 +166,10 @@ private:
     // The same for bytes that hold no line end.
     void AdvanceOnLine(uint32_t count);
 
-    // ReadToken without its guard, for the layers above it, which have their own.
+    // ReadNode, ReadEvent and ReadToken without their guards, for the layers above them, which
+    // have their own.
+    ElementEvent TakeNode();
+    TagEvent TakeEvent();
     const EXMLParserToken& TakeToken(TokenMode mode, SpaceMode space);
     // The next token that is not a construct.
     const EXMLParserToken& NextToken(TokenMode mode, SpaceMode space);
@@ -172,7 +178,11 @@ private:
     TagEvent ReadText();
     // The current text token's text, its entities decoded unless it is literal.
     Chaine TokenText() const;
-    void PushSpaceMode(bool preserve) { spaceStack_.push_back(preserve); }
+    // Opens an element holding a copy of data_.
+    void PushData();
+    // Gives data_ back its own copy of the last tag event's data.
+    void TakeDataFromStack();
+    void PushSpaceMode(SpaceMode space) { spaceStack_.push_back(space); }
     void PopSpaceMode();
     [[noreturn]] void Fail(Message id, const EInetStreamPosition& position) const;
 
@@ -184,13 +194,16 @@ private:
     EXMLParserToken token_;
     EXMLParserData data_;
     ElementStack stack_;
+    // The data of the last tag event is the innermost open element, which an end tag leaves on the
+    // stack until the next call; data_ takes it when it leaves.
+    bool dataOnStack_ = false;
     // ReadNode's state between calls: the rest of an element delivered in parts, and an element
     // whose end event was given and which leaves the stack at the next call.
     uint32_t pendingEvent_ = 0;
     bool popPending_ = false;
     ElementEvent lastEvent_ = kEndOfDocument;
-    // One entry per open element, true for "preserve", over one for the document.
-    std::vector<bool> spaceStack_;
+    // One entry per open element, over one for the document.
+    std::vector<SpaceMode> spaceStack_;
     EXMLParserFilter* preFilter_ = nullptr;
     std::vector<EXMLParserFilter*> filters_;
     std::vector<EXMLParserFilter*> fired_;

@@ -2,6 +2,8 @@
 // once: a token cut by the end of the look-ahead keeps what it has and resumes where it stopped.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "xml/EXMLParser.h"
@@ -33,9 +35,12 @@ constexpr std::string_view kCDataClose = "]]>"sv;
 constexpr std::string_view kInstructionClose = "?>"sv;
 // A declaration's '>' signs are counted from its third character.
 constexpr uint32_t kDeclarationBody = 2;
-// The bytes of a name that its place in the cache depends on, besides its length and its last.
-constexpr size_t kNameHashBytes = 8;
+// A name's place in the cache depends on its length and on its first and last four bytes, which
+// overlap in a short name; a name of fewer bytes is read whole.
+constexpr size_t kNameEndBytes = sizeof(uint32_t);
 constexpr size_t kNameHashFactor = 31;
+// Spreads the bits of a hash over its high bits, which give the place.
+constexpr uint64_t kNameHashMix = 0x9E3779B97F4A7C15;
 
 size_t Byte(char c) {
     return static_cast<unsigned char>(c);
@@ -55,6 +60,21 @@ std::string_view Untaken(const EInetIStream& in) {
     return {in.lookAhead.c_str() + in.readOffset, in.UntakenCount()};
 }
 
+// The place of a name among `places`, a power of two.
+size_t NamePlace(std::string_view name, size_t places) {
+    uint64_t hash = name.size();
+    if (name.size() < kNameEndBytes) {
+        for (const char c : name) hash = hash * kNameHashFactor + Byte(c);
+    } else {
+        uint32_t head = 0;
+        uint32_t tail = 0;
+        std::memcpy(&head, name.data(), sizeof(head));
+        std::memcpy(&tail, name.data() + name.size() - sizeof(tail), sizeof(tail));
+        hash = hash * kNameHashFactor + (uint64_t{head} << 32 | tail);
+    }
+    return static_cast<size_t>((hash * kNameHashMix) >> (64 - std::bit_width(places - 1)));
+}
+
 // The index of the first byte of `text` at or after `from` that is in `set`, or its length.
 size_t FindIn(const DelimiterSet& set, std::string_view text, size_t from) {
     const auto found = std::find_if(text.begin() + static_cast<ptrdiff_t>(from), text.end(),
@@ -62,16 +82,22 @@ size_t FindIn(const DelimiterSet& set, std::string_view text, size_t from) {
     return static_cast<size_t>(found - text.begin());
 }
 
-// The text of a delimiter token, made once and shared by every token of its kind; null for the
-// kinds whose text varies.
-const Chaine* DelimiterText(Kind kind) {
-    if (kind < Kind::kStartTagOpen || kind > Kind::kEquals) return nullptr;
-    // By kind; the first places are not delimiters.
-    static const std::array<Chaine, Kind::kEquals + 1> kTexts = {
-        Chaine(), Chaine(), Chaine("<"), Chaine("</"), Chaine(">"), Chaine("/>"), Chaine("="),
-    };
-    return &kTexts[kind];
-}
+// The delimiters' texts, which are never released: the tokens of their kinds share them.
+constinit Chaine::StaticText<2> tagOpenText = Chaine::MakeStaticText("<");
+constinit Chaine::StaticText<3> endTagOpenText = Chaine::MakeStaticText("</");
+constinit Chaine::StaticText<2> tagCloseText = Chaine::MakeStaticText(">");
+constinit Chaine::StaticText<3> emptyTagCloseText = Chaine::MakeStaticText("/>");
+constinit Chaine::StaticText<2> equalsText = Chaine::MakeStaticText("=");
+// By kind; the first places are not delimiters.
+constinit const std::array<Chaine, Kind::kEquals + 1> kDelimiterTexts = {
+    Chaine(),
+    Chaine(),
+    Chaine(tagOpenText),
+    Chaine(endTagOpenText),
+    Chaine(tagCloseText),
+    Chaine(emptyTagCloseText),
+    Chaine(equalsText),
+};
 
 }  // namespace
 
@@ -116,16 +142,16 @@ bool EXMLParser::Tokenize(TokenMode mode, bool endOfInput, SpaceMode space) {
                 return false;
             }
             if (in_->UntakenAt(1) != '>') Fail(Message::XmlForbiddenCharacter, in_->position);
-            MakeToken(Kind::kEmptyTagClose, 2, space);
+            MakeDelimiter(Kind::kEmptyTagClose, 2);
             return true;
         case '<': return OpenMarkup(endOfInput);
         case '=':
             if (!inTag) break;
-            MakeToken(Kind::kEquals, 1, space);
+            MakeDelimiter(Kind::kEquals, 1);
             return true;
         case '>':
             if (!inTag) break;
-            MakeToken(Kind::kTagClose, 1, space);
+            MakeDelimiter(Kind::kTagClose, 1);
             return true;
         default: break;
     }
@@ -224,17 +250,17 @@ bool EXMLParser::OpenMarkup(bool endOfInput) {
     const std::string_view untaken = Untaken(*in_);
     if (untaken.size() < 2) {
         if (!endOfInput) return false;
-        MakeToken(Kind::kStartTagOpen, 1, SpaceMode::Default);
+        MakeDelimiter(Kind::kStartTagOpen, 1);
         return true;
     }
     switch (untaken[1]) {
-        case '/': MakeToken(Kind::kEndTagOpen, 2, SpaceMode::Default); return true;
+        case '/': MakeDelimiter(Kind::kEndTagOpen, 2); return true;
         case '?':
             BeginToken(Kind::kConstruct, Partial::Terminated);
             terminator_ = kInstructionClose.data();
             return ContinueTerminated(endOfInput, 2);
         case '!': break;
-        default: MakeToken(Kind::kStartTagOpen, 1, SpaceMode::Default); return true;
+        default: MakeDelimiter(Kind::kStartTagOpen, 1); return true;
     }
     if (untaken.starts_with(kCommentOpen)) {
         BeginToken(Kind::kConstruct, Partial::Terminated);
@@ -282,11 +308,7 @@ void EXMLParser::MakeToken(EXMLParserToken::Kind kind, uint32_t length, SpaceMod
     const bool normalise =
         partial_ == Partial::Quoted && space == SpaceMode::Default &&
         std::ranges::any_of(piece, [](char c) { return c == '\r' || c == '\n'; });
-    if (const Chaine* delimiter = DelimiterText(kind)) {
-        // The kind of a delimiter tells its bytes, which lie on one line.
-        token_.text = *delimiter;
-        AdvanceOnLine(length);
-    } else if (kept_.empty() && !normalise) {
+    if (kept_.empty() && !normalise) {
         token_.text = SharedText(piece);
         // A word taken whole ends before the first delimiter after its first byte, and line ends
         // are delimiters.
@@ -300,6 +322,17 @@ void EXMLParser::MakeToken(EXMLParserToken::Kind kind, uint32_t length, SpaceMod
         token_.text = Chaine(std::string_view(kept_));
         kept_.clear();
     }
+    EndToken(kind);
+}
+
+void EXMLParser::MakeDelimiter(EXMLParserToken::Kind kind, uint32_t length) {
+    // The kind of a delimiter tells its bytes, which lie on one line.
+    token_.text = kDelimiterTexts[kind];
+    AdvanceOnLine(length);
+    EndToken(kind);
+}
+
+void EXMLParser::EndToken(EXMLParserToken::Kind kind) {
     token_.kind = kind;
     token_.position = tokenStart_;
     token_.literal = partialLiteral_;
@@ -317,9 +350,8 @@ Chaine EXMLParser::SharedText(std::string_view piece) {
     }
     // A name takes the place of the one that hashed alike: the few names of a document settle in
     // their own places.
-    size_t hash = piece.size();
-    for (const char c : piece.substr(0, kNameHashBytes)) hash = hash * kNameHashFactor + Byte(c);
-    Chaine& cached = names_[(hash + Byte(piece.back())) % names_.size()];
+    static_assert(std::has_single_bit(kSharedNames));
+    Chaine& cached = names_[NamePlace(piece, kSharedNames)];
     if (cached.View() != piece) cached = Chaine(piece);
     return cached;
 }

@@ -323,6 +323,54 @@ TEST(EXMLParser, HugeTokensAndDeepNestingAreRead) {
     EXPECT_EQ(deepest, kLevels);
 }
 
+// The name, the attributes and the value.
+std::string Describe(const EXMLData& data) {
+    std::string out(data.GetName().View());
+    for (uint32_t i = 0; i < data.CountAttributes(); ++i) {
+        Chaine name;
+        data.GetAttributeName(name, static_cast<int32_t>(i));
+        out.append(" ").append(name.View()).append("=");
+        out.append(data.GetAttributeAt(i).ToChaine().View());
+    }
+    return out.append(" '").append(data.GetValue().ToChaine().View()).append("'");
+}
+
+TEST(EXMLParser, TheDataOfAnEventIsTheElementItConcerns) {
+    const Chaine document = Document("<a x='1'><b y='2'>t</b><c/>u</a>");
+    CutStream in(document, UINT32_MAX);
+    EXMLParser parser(&in, 0);
+    std::vector<std::string> ends;
+    for (uint32_t event = parser.Next(); event != EXMLParser::kEndOfDocument;
+         event = parser.Next()) {
+        if (event == EXMLParser::kStartOfElement) {
+            EXPECT_EQ(Describe(parser.GetData()), Describe(parser.Top()));
+        } else if (event == EXMLParser::kEndOfElement) {
+            ends.push_back(Describe(parser.GetData()));
+        }
+    }
+    EXPECT_EQ(ends, (std::vector<std::string>{"b y=2 't'", "c ''", " 'u'", "a x=1 ''"}));
+
+    // An element taken off the stack during its end event stays the data of that event.
+    CutStream popIn(document, UINT32_MAX);
+    EXMLParser popping(&popIn, 0);
+    while (popping.Next() != EXMLParser::kEndOfElement) {
+    }
+    EXMLParserData out;
+    popping.Pop(out);
+    EXPECT_EQ(Describe(out), "b y=2 't'");
+    EXPECT_EQ(Describe(popping.GetData()), "b y=2 't'");
+    EXPECT_EQ(popping.GetStack().Count(), 1u);
+
+    // The next tag event read at the lower layer replaces it.
+    CutStream tagIn(document, UINT32_MAX);
+    EXMLParser tags(&tagIn, 0);
+    while (tags.Next() != EXMLParser::kEndOfElement) {
+    }
+    EXPECT_EQ(tags.ReadEvent(), EXMLParser::kEmptyElementTag);
+    EXPECT_EQ(Describe(tags.GetData()), "c ''");
+    EXPECT_EQ(Describe(tags.Top()), "b y=2 't'");
+}
+
 // Fires on the start of elements of one name.
 class NameFilter : public EXMLParserFilter {
 public:

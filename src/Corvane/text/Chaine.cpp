@@ -14,8 +14,6 @@ static_assert(sizeof(Chaine) == sizeof(void*) && sizeof(CString) == sizeof(void*
 
 namespace {
 
-constexpr int32_t kNeverReleased = -1;
-
 // Positions must fit an int, with room to spare for one step of growth.
 constexpr uint32_t kMaxSize = INT32_MAX - UINT16_MAX;
 
@@ -66,10 +64,9 @@ char* NewText(uint64_t length) {
 }  // namespace
 
 // Constant from the start, these three serve any static initialiser or destructor.
-constinit Chaine::StaticText<1> Chaine::emptyText_ = {{kNeverReleased, 1, 1}, ""};
-constinit Chaine::StaticText<3> Chaine::crLfText_ = {{kNeverReleased, 3, 3}, "\r\n"};
-constinit Chaine::StaticText<17> Chaine::hexDigitsText_ = {{kNeverReleased, 17, 17},
-                                                           "0123456789ABCDEF"};
+constinit Chaine::StaticText<1> Chaine::emptyText_ = MakeStaticText("");
+constinit Chaine::StaticText<3> Chaine::crLfText_ = MakeStaticText("\r\n");
+constinit Chaine::StaticText<17> Chaine::hexDigitsText_ = MakeStaticText("0123456789ABCDEF");
 constinit const Chaine Chaine::Empty;
 constinit const Chaine Chaine::CrLf(crLfText_);
 constinit const Chaine Chaine::HexDigits(hexDigitsText_);

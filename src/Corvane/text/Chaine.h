@@ -365,15 +365,27 @@ public:
     // The empty text removes the variable.
     bool SaveEnvironmentVariable(const Chaine& name) const;
 
-private:
+    // ---- Texts made once for the whole program
+    // The buffer of a text that is never released, so that its copies change no reference count.
+    // It must outlive every copy: a static made with MakeStaticText from a literal.
     template <uint32_t Size>
     struct StaticText {
         TextHeader header;
         char text[Size];
     };
-
+    template <uint32_t Size>
+    static constexpr StaticText<Size> MakeStaticText(const char (&text)[Size]) {
+        StaticText<Size> data{{kNeverReleased, Size, Size}, {}};
+        for (uint32_t i = 0; i < Size; ++i) data.text[i] = text[i];
+        return data;
+    }
+    // The text of such a buffer.
     template <uint32_t Size>
     explicit constexpr Chaine(StaticText<Size>& data) : text_(data.text) {}
+
+private:
+    // The reference count of a static text.
+    static constexpr int32_t kNeverReleased = -1;
 
     static bool IsMessageId(const char* text) {
         return reinterpret_cast<uintptr_t>(text) <= UINT16_MAX;

@@ -51,6 +51,23 @@ TEST(ChaineBuffer, ItGrowsExactlyThenByDoublingThenBySteps) {
     }
 }
 
+TEST(ChaineBuffer, AStaticTextIsSharedWithoutCountingAndNeverWrittenInto) {
+    static constinit Chaine::StaticText<4> buffer = Chaine::MakeStaticText("abc");
+    const int32_t references = buffer.header.references;
+    const Chaine text(buffer);
+    Chaine copy = text;
+    EXPECT_EQ(copy.c_str(), text.c_str());
+    EXPECT_EQ(buffer.header.references, references);
+    EXPECT_EQ(copy.GetLength(), 3u);
+    copy.MakeUpper();
+    EXPECT_EQ(copy, "ABC");
+    EXPECT_EQ(text, "abc");
+    copy = text;
+    copy.Append("d");
+    EXPECT_EQ(copy, "abcd");
+    EXPECT_EQ(text, "abc");
+}
+
 TEST(ChaineBuffer, EmptyTextsShareOneBufferUnlessMadeOtherwise) {
     EXPECT_EQ(Chaine().Format("%s", "").c_str(), Chaine::Empty.c_str());
     EXPECT_EQ(Chaine("").c_str(), Chaine::Empty.c_str());
