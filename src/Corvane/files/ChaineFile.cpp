@@ -1,5 +1,6 @@
 // What a text asks of the file system and of the process.
 #include <optional>
+#include <string>
 
 #include "Corvane/process/EInitInfos.h"
 #include "Corvane/text/Chaine.h"
@@ -92,7 +93,14 @@ Chaine& Chaine::LoadExeFolder() {
 }
 
 Chaine& Chaine::LoadTempFileName(const Chaine& folder, const Chaine& prefix) {
-    return Assign(platform::CreateTempFile(folder.c_str(), prefix.c_str()));
+    const std::string path = platform::CreateTempFile(folder.c_str(), prefix.c_str());
+    try {
+        return Assign(path);
+    } catch (...) {
+        // Nobody would know the name of the new file.
+        static_cast<void>(platform::RemoveFile(path.c_str()));
+        throw;
+    }
 }
 
 Chaine& Chaine::LoadUserName() {

@@ -110,7 +110,14 @@ Error RemoveFile(const char* path) {
 
 std::string CreateTempFile(const char* folder, const char* prefix) {
     char path[MAX_PATH + 1];
-    return *folder && GetTempFileNameA(folder, prefix, 0, path) ? path : "";
+    if (!*folder || !GetTempFileNameA(folder, prefix, 0, path)) return {};
+    try {
+        return path;
+    } catch (...) {
+        // Nobody would know the name of the new file.
+        static_cast<void>(DeleteFileA(path));
+        throw;
+    }
 }
 
 }  // namespace platform

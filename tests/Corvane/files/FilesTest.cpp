@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "Corvane/files/Folders.h"
 #include "platform/File.h"
@@ -160,6 +162,19 @@ TEST_F(Files, TheSystemNamesItsPlaces) {
     EXPECT_TRUE(first.GetFileName().MatchWildcard("pic*.tmp")) << first.c_str();
     EXPECT_NE(Chaine().LoadTempFileName(folder, "picture"), first);
     EXPECT_EQ(Chaine("stale").LoadTempFileName(PathOf("absent"), "x"), "");
+}
+
+TEST_F(Files, ATemporaryFileWhoseNameCannotBeKeptIsRemoved) {
+    // A path longer than the text pool's blocks takes an allocation of its own.
+    const std::string name(80, 'f');
+    const Chaine folder(scratch_.AddFolder(name));
+    const std::string listed = scratch_.Path() + "/" + name;
+    const auto isEmpty = [&] { return std::filesystem::is_empty(listed); };
+    EXPECT_GT(support::RefuseEachAllocation(
+                  [&] { static_cast<void>(Chaine().LoadTempFileName(folder, "pic")); },
+                  [&] { EXPECT_TRUE(isEmpty()); }),
+              0u);
+    EXPECT_FALSE(isEmpty());
 }
 
 TEST(Environment, VariablesAreSetExpandedAndRemoved) {
