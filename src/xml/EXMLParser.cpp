@@ -303,8 +303,12 @@ void EXMLParser::TokenValue(Chaine& out) const {
         while (!text.empty() && text.back() == '"') text.remove_suffix(1);
     }
     // A name, or a word without quotes, shares the token's buffer.
-    out = text.size() == token_.text.GetLength() ? token_.text : Chaine(text);
-    DecodeXMLEntities(out);
+    if (text.size() == token_.text.GetLength()) {
+        out = token_.text;
+    } else {
+        out = Chaine(text);
+    }
+    if (text.find('&') != std::string_view::npos) DecodeXMLEntities(out);
 }
 
 const EXMLParserData& EXMLParser::Top() const {

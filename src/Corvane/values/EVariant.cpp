@@ -77,10 +77,6 @@ bool EVariant::Rebind(TypeCode typeCode, uint16_t size, void* data) {
     return Bind(typeCode, size, data);
 }
 
-TypeCode EVariant::GetTypeCode() const {
-    return handler_ ? handler_->GetTypeCode() : TypeCode::Undefined;
-}
-
 bool EVariant::IsNull() const {
     return !handler_ || handler_->IsNull();
 }

@@ -71,7 +71,9 @@ public:
     }
 
     // Undefined when empty.
-    TypeCode GetTypeCode() const;
+    TypeCode GetTypeCode() const {
+        return handler_ ? handler_->GetTypeCode() : TypeCode::Undefined;
+    }
     // True when empty.
     bool IsNull() const;
 
