@@ -25,10 +25,19 @@ EXMLCursor EXMLCursor::Child(const Chaine& name) {
 }
 
 EXMLElement* EXMLCursor::FindChild(const Chaine& name) {
-    const uint32_t index = reuseFirst_ == ReuseFirst::No ? GetRepeatCount(name) : 0;
-    EXMLElement* child = element_->FindChildAt(name, index);
+    if (reuseFirst_ == ReuseFirst::Yes) return element_->FindChildAt(name, 0);
+    // One search gives the name's count, or the place where a new name's count belongs.
+    const int found = counts_.Find(name, FindMode::FindNearest);
+    const uint32_t place = found == kNotFound ? 0 : static_cast<uint32_t>(found);
+    const bool counted = place < counts_.Count() && counts_.GetKeyAt(place) == name;
+    EXMLElement* child = element_->FindChildAt(name, counted ? counts_[place].value : 0);
+    if (child == nullptr) return nullptr;
     // Counted as Child counts it.
-    if (child != nullptr && reuseFirst_ == ReuseFirst::No) ++counts_.GetOrAdd(name);
+    if (counted) {
+        ++counts_.GetAt(place).value;
+    } else {
+        counts_.Insert(place, {name, 1});
+    }
     return child;
 }
 

@@ -331,6 +331,28 @@ TEST(EXMLCursor, WithReuseFirstEveryRequestLeadsToTheFirstChild) {
     EXPECT_EQ(sub, &root.GetChild("item", 0).GetChild("sub", 0));
 }
 
+TEST(EXMLCursor, FindChildCountsOnlyTheChildrenItFinds) {
+    EXMLElement root("r");
+    for (const char* name : {"b", "a", "c", "a", "b", "a"}) root.AddChild(name);
+    EXMLCursor cursor(&root, EXMLCursor::ReuseFirst::No);
+    EXPECT_EQ(cursor.FindChild("b"), &root.GetChild("b", 0));
+    const EXMLCursor before = cursor;
+    // New names that sort before and after the known one.
+    for (const char* name : {"a", "c", "a", "b", "a"}) {
+        const uint32_t index = cursor.GetRepeatCount(name);
+        EXPECT_EQ(cursor.FindChild(name), &root.GetChild(name, static_cast<int32_t>(index)));
+    }
+    EXPECT_EQ(cursor.FindChild("a"), nullptr);
+    EXPECT_EQ(cursor.FindChild("b"), nullptr);
+    EXPECT_EQ(cursor.FindChild("d"), nullptr);
+    EXPECT_EQ(cursor.GetRepeatCount("a"), 3U);
+    EXPECT_EQ(cursor.GetRepeatCount("b"), 2U);
+    EXPECT_EQ(cursor.GetRepeatCount("c"), 1U);
+    EXPECT_EQ(cursor.GetRepeatCount("d"), 0U);
+    EXPECT_EQ(before.GetRepeatCount("a"), 0U);
+    EXPECT_EQ(before.GetRepeatCount("b"), 1U);
+}
+
 TEST(EXMLCursor, ACopyKeepsTheCountsAndAChildStartsWithNone) {
     EXMLElement root("r");
     EXMLCursor cursor(&root, EXMLCursor::ReuseFirst::No);
