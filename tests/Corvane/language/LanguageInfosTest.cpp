@@ -14,6 +14,7 @@ using platform::Lcid;
 using platform::LocaleValue;
 using testing::Each;
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 
 constexpr Lcid kFrench = platform::kFrenchFrance;
 constexpr Lcid kGerman = platform::kGermanGermany;
@@ -350,13 +351,28 @@ TEST(ProcessLanguage, IsOneObjectThatEveryModuleReachesByName) {
     EXPECT_EQ(&another->threadLanguage, &ELoc::GetCurrentLanguage());
     EXPECT_EQ(another->threadLcid, platform::ThreadLcid());
     EXPECT_EQ(another->text, "");
-    // The program's title lies in no neutral table.
+}
+
+// This program carries its title without a language and in the languages of the string tables: the
+// neutral table is left out, the others are kept in the order that the system gives them.
+TEST(ProcessLanguage, KnowsTheLanguagesOfTheProgramsTitle) {
+    constexpr uint16_t kFrenchTable = 1036;
+    constexpr uint16_t kSpanishTable = 1034;
+    constexpr uint16_t kGermanTable = 2055;
     const auto titles = platform::FindStringBlocks(
         nullptr, platform::StringBlockOf(static_cast<uint32_t>(kApplicationTitle)));
-    EXPECT_LE(another->resourceLanguages.Count(), titles.size());
-    for (const uint16_t language : another->resourceLanguages) {
-        EXPECT_NE(platform::PrimaryLanguageOf(language), platform::PrimaryLanguage::Neutral);
+    std::vector<uint16_t> languages;
+    for (const auto& title : titles) {
+        if (platform::PrimaryLanguageOf(title.language) != platform::PrimaryLanguage::Neutral) {
+            languages.push_back(title.language);
+        }
     }
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_THAT(languages, UnorderedElementsAre(kFrenchTable, kSpanishTable, kGermanTable));
+
+    const PTableau<uint16_t>& resourceLanguages =
+        EProcessSingletonT<ELoc>("ELoc")->resourceLanguages;
+    EXPECT_EQ(std::vector<uint16_t>(resourceLanguages.begin(), resourceLanguages.end()), languages);
 }
 
 struct Machine {
