@@ -20,15 +20,22 @@ bool IsRefused(const Block* block, CNUVMbAPIInfos& context) {
 }
 
 // Fills a whole private block with `fill`, then gives the caller the first byteCount bytes of it
-// when a record came, and zeros over its byteCount otherwise (the count itself included).
+// when a record came, and zeros over its byteCount otherwise (the count itself included), also
+// when `fill` throws.
 template <class Block, class Fill>
 int CopyRecord(CMibOrdersDownloadEngine& engine, Block* block, Fill fill) {
     if (IsRefused(block, engine.GetContext())) return NMA_RECORD_FAILED;
+    const uint32_t count = block->byteCount;
     Block record{};
     record.byteCount = sizeof record;
-    const int32_t result = fill(&record);
+    int32_t result = NMA_RECORD_FAILED;
+    try {
+        result = fill(&record);
+    } catch (...) {
+        std::memset(block, 0, count);
+        throw;
+    }
 
-    const uint32_t count = block->byteCount;
     if (result == NMA_RECORD_DELIVERED) {
         record.byteCount = count;
         std::memcpy(block, &record, count);
