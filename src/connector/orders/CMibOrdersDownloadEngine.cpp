@@ -1,6 +1,7 @@
 #include "connector/orders/CMibOrdersDownloadEngine.h"
 
 #include <cstring>
+#include <exception>
 #include <string_view>
 #include <utility>
 
@@ -70,6 +71,7 @@ CMibOrdersDownloadEngine::~CMibOrdersDownloadEngine() {
 bool CMibOrdersDownloadEngine::Begin() {
     if (answer_ || reader_ || copy_) return false;
     serverText_ = Chaine();
+    failure_ = nullptr;
     try {
         if (IsSiteDownload()) {
             BeginSiteDownload();
@@ -168,8 +170,7 @@ int32_t CMibOrdersDownloadEngine::NextOrder(NMAOrder* block) {
         return kFailed;
     }
     try {
-        if (reader_->ReadOrder(order_)) {
-            order_.CopyTo(block);
+        if (ReadNextOrder(block)) {
             lineCursor_ = 0;
             varCursor_ = 0;
             return kDelivered;
@@ -183,6 +184,23 @@ int32_t CMibOrdersDownloadEngine::NextOrder(NMAOrder* block) {
         context_.SetError(failure);
     }
     return kFailed;
+}
+
+bool CMibOrdersDownloadEngine::ReadNextOrder(NMAOrder* block) {
+    if (failure_) {
+        order_.Clear();
+        std::rethrow_exception(failure_);
+    }
+    try {
+        if (!reader_->ReadOrder(order_)) return false;
+        order_.CopyTo(block);
+        return true;
+    } catch (...) {
+        // The answer cannot be read on from inside an order, nor can an order read whole be read
+        // again: going on would deliver an order cut short, or lose one.
+        failure_ = std::current_exception();
+        throw;
+    }
 }
 
 int32_t CMibOrdersDownloadEngine::NextLine(NMAOrderLine* block) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 #include "Corvane/text/Chaine.h"
@@ -50,7 +51,8 @@ public:
     // or the engine was begun already.
     bool Begin();
     // The next order into `block` (kDelivered), kNoneLeft once the whole answer was read and
-    // the shop reported no error, kFailed with the last error otherwise.
+    // the shop reported no error, kFailed with the last error otherwise. A failure while an order
+    // is read or copied is final: every later call fails with it again.
     int32_t NextOrder(NMAOrder* block);
     // The next line of the order last delivered into `block`; kNoneLeft after its last one.
     int32_t NextLine(NMAOrderLine* block);
@@ -77,6 +79,9 @@ private:
     void SendRequest(CMibRequest& request, const EInetURL& url);
     // The reader over `in`, with the answer read to its orders.
     void CreateReader(EInetIStream* in);
+    // Reads the next order and copies it into `block`: false at the end of the answer. Throws
+    // what failed on the way, and from then on throws it again at once.
+    bool ReadNextOrder(NMAOrder* block);
     // The copy of the answer that the settings ask for, over the answer stream.
     void CreateCopyStream();
 
@@ -93,6 +98,8 @@ private:
     std::unique_ptr<EInetIStream> copy_;
     Chaine serverText_;
     CMibOrder order_;
+    // What failed while an order was read or copied; null while nothing has.
+    std::exception_ptr failure_;
     uint32_t lineCursor_ = kNoCursor;
     uint32_t varCursor_ = kNoCursor;
 };

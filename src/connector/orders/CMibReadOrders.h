@@ -22,7 +22,9 @@ struct NMASiteInfos;
 // When the paths begin with the service's envelope (kEnvelopePrefix), the answer's `response`
 // and `task` are read alongside, from the first byte to the last: errors that the shop sends after
 // the orders count as much as those sent before. Failures of the parse and of the stream pass as
-// they are, and the parser raises the same failure at every later call.
+// they are, and the parser raises the same failure at every later call. A failure of the reader's
+// own, between two calls of the parser, leaves it inside an order, where it cannot go on: after
+// any failure of ReadOrder, read no more.
 class CMibReadOrders {
 public:
     // The paths of a service answer.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "connector/context/CNUVMbAPIInfos.h"
 #include "connector/orders/CMibOrdersDownloadEngine.h"
 #include "messages/Message.h"
+#include "support/Faults.h"
 #include "support/Scratch.h"
 
 namespace {
@@ -197,6 +199,31 @@ TEST_F(Download, ACutAnswerNeverEndsAsIfWhole) {
         EXPECT_EQ(ids.size(), wholeOrders);
         EXPECT_EQ(NextOrder(*engine), kFailed);
         EXPECT_EQ(NextLine(*engine), kNoneLeft);
+    }
+}
+
+TEST_F(Download, AnOrderThatFailsToBeReadFailsEveryLaterCall) {
+    const std::string document = Answer(kTwoOrders);
+    for (uint32_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        auto engine = Begin(document);
+        ASSERT_NE(engine, nullptr) << LastText();
+        std::string id;
+        {
+            const support::AllocationWatch watch(n);
+            try {
+                ASSERT_EQ(NextOrder(*engine, &id), kDelivered);
+                EXPECT_EQ(id, "101");
+                break;
+            } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): checked below
+            }
+        }
+        for (int call = 0; call < 2; ++call) {
+            EXPECT_THROW(NextOrder(*engine), std::bad_alloc);
+            EXPECT_EQ(NextLine(*engine), kNoneLeft);
+            EXPECT_EQ(NextVarPerso(*engine), kNoneLeft);
+        }
+        if (HasFailure()) break;
     }
 }
 
