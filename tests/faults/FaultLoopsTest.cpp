@@ -329,9 +329,10 @@ public:
 
     Result RunOn(const Shop& shop, const Injection& fault) const { return Run(shop.server, fault); }
 
-    // The orders that a download delivered are the first of the answer, all of them when it
-    // succeeded.
+    // The orders that a download delivered are the first of the answer, whole, all of them when
+    // it succeeded; a failed call leaves its block zeroed, and the failure of an order is final.
     static void ExpectWhole(const Result& result, const std::string& when) {
+        EXPECT_STREQ(result.read.wrong, nullptr) << when;
         const std::vector<std::string> expected = faults::ExpectedOrders();
         const std::vector<std::string>& orders = result.read.orders;
         if (result.read.outcome.Succeeded()) {

@@ -1,7 +1,9 @@
 #include "faults/Runs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "support/TestRegistry.h"
 #include "system/Catalogue.h"
@@ -15,6 +17,10 @@ namespace {
 // The company is the default one, "NUV", since this host names none.
 constexpr char kSettingsKey[] = "SOFTWARE\\NUV\\NUVMbAPI\\Settings";
 constexpr char kHeadEnd[] = "\r\n\r\n";
+// What each order of the shop's answer has beside its small order's fields.
+constexpr char kOrderFields[] =
+    "<orderdate>2026-03-04 10:20:30</orderdate><shippingprice>2.5</shippingprice>";
+constexpr double kShippingPrice = 2.5;
 
 template <size_t N>
 void Put(char (&field)[N], const char* text) {
@@ -53,6 +59,75 @@ public:
 private:
     NMAContext* context_;
     Outcome outcome_;
+};
+
+// The record calls of one download, each into a fresh block, noting in `read` the first thing
+// that they do wrong.
+class RecordCalls {
+public:
+    RecordCalls(NMAContext* context, NMADownload* download, OrdersRead& read)
+        : context_(context), download_(download), read_(read) {}
+
+    // `call` into `block`: its result. A call that delivers nothing leaves the whole block zeroed,
+    // its byte count included.
+    template <class Block>
+    int Next(int (*call)(NMADownload*, Block*), Block& block) const {
+        block = Fresh<Block>();
+        const int result = call(download_, &block);
+        if (result != NMA_RECORD_DELIVERED && !IsZeroed(block)) {
+            Note("a call that delivered nothing left its block as it was");
+        }
+        return result;
+    }
+
+    // The variables of the order or line last delivered, a 'v' for each appended to `text`: the
+    // result of the call that ended them.
+    int ReadVariables(std::string& text) const {
+        NMAVarPerso variable;
+        int result = NMA_RECORD_DELIVERED;
+        while ((result = Next(NMAOrderGetNextVarPerso, variable)) == NMA_RECORD_DELIVERED) {
+            text += 'v';
+        }
+        return result;
+    }
+
+    // After NMAOrderGetNextOrder failed with `failure`: each later call fails the same way, and
+    // no line or variable is left to give.
+    void ExpectFailedForGood(const Outcome& failure) const {
+        for (int call = 0; call < kCallsAfterFailure; ++call) {
+            NMAOrder order;
+            if (Next(NMAOrderGetNextOrder, order) != NMA_RECORD_FAILED) {
+                Note("a call after a failure did not fail");
+            } else if (GetLastNMAErrorCode(context_) != failure.errorCode ||
+                       GetLastNMAErrorMsg(context_) != failure.errorText) {
+                Note("a call after a failure failed another way");
+            }
+            NMAOrderLine line;
+            NMAVarPerso variable;
+            if (Next(NMAOrderGetNextLine, line) != NMA_RECORD_NONE_LEFT ||
+                Next(NMAOrderGetNextVarPerso, variable) != NMA_RECORD_NONE_LEFT) {
+                Note("a line or a variable came after a failure");
+            }
+        }
+    }
+
+    void Note(const char* what) const {
+        if (read_.wrong == nullptr) read_.wrong = what;
+    }
+
+private:
+    static constexpr int kCallsAfterFailure = 2;
+
+    template <class Block>
+    static bool IsZeroed(const Block& block) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
+        return std::all_of(bytes, bytes + sizeof block,
+                           [](unsigned char byte) { return byte == 0; });
+    }
+
+    NMAContext* context_;
+    NMADownload* download_;
+    OrdersRead& read_;
 };
 
 std::string Between(const std::string& text, const std::string& before, char after) {
@@ -163,13 +238,15 @@ std::string CheckReceived(const std::string& post, const std::string& endRequest
 
 std::string OrdersAnswer() {
     orders::Document document;
-    document.orders = {orders::SmallOrder(1, 1), orders::SmallOrder(2, 2),
-                       orders::SmallOrder(3, 1)};
+    for (const auto& [id, lines] : {std::pair(1u, 1u), std::pair(2u, 2u), std::pair(3u, 1u)}) {
+        std::string order = orders::SmallOrder(id, lines);
+        document.orders.push_back(order.insert(order.find('>') + 1, kOrderFields));
+    }
     return orders::HttpAnswer(orders::Write(document, orders::Encoding::Utf8));
 }
 
 std::vector<std::string> ExpectedOrders() {
-    return {"1:1-1", "2:2-1,2-2", "3:3-1"};
+    return {"1v:1-1v", "2v:2-1v,2-2v", "3v:3-1v"};
 }
 
 void Download(NMAContext* context, OrdersRead& read) {
@@ -179,28 +256,36 @@ void Download(NMAContext* context, OrdersRead& read) {
         read.outcome = run.Result();
         return;
     }
+    const RecordCalls calls(context, download, read);
     int end = NMA_RECORD_DELIVERED;
-    // The texts are short enough to hold no memory of the heap.
     while (read.orders.size() < kMostOrders) {
-        auto order = Fresh<NMAOrder>();
-        end = NMAOrderGetNextOrder(download, &order);
+        NMAOrder order;
+        end = calls.Next(NMAOrderGetNextOrder, order);
         if (end != NMA_RECORD_DELIVERED) break;
-        std::string text = FieldText(order.idText) + ':';
-        for (auto variable = Fresh<NMAVarPerso>();
-             NMAOrderGetNextVarPerso(download, &variable) == NMA_RECORD_DELIVERED;) {
+        if (order.shippingPrice != kShippingPrice || order.orderDate[0] == '\0') {
+            calls.Note("an order came without its date or its shipping price");
         }
-        for (auto line = Fresh<NMAOrderLine>();
-             NMAOrderGetNextLine(download, &line) == NMA_RECORD_DELIVERED;
-             line = Fresh<NMAOrderLine>()) {
-            text += FieldText(line.sku) + ',';
-            for (auto variable = Fresh<NMAVarPerso>();
-                 NMAOrderGetNextVarPerso(download, &variable) == NMA_RECORD_DELIVERED;) {
-            }
+        // The texts are short enough to hold no memory of the heap.
+        std::string text = FieldText(order.idText);
+        int variables = calls.ReadVariables(text);
+        text += ':';
+        NMAOrderLine line;
+        int lines = NMA_RECORD_DELIVERED;
+        while (variables == NMA_RECORD_NONE_LEFT &&
+               (lines = calls.Next(NMAOrderGetNextLine, line)) == NMA_RECORD_DELIVERED) {
+            text += FieldText(line.sku);
+            variables = calls.ReadVariables(text);
+            text += ',';
+        }
+        if (!run.Check(variables == NMA_RECORD_NONE_LEFT, "NMAOrderGetNextVarPerso") ||
+            !run.Check(lines == NMA_RECORD_NONE_LEFT, "NMAOrderGetNextLine")) {
+            break;
         }
         text.pop_back();
         read.orders.push_back(text);
     }
     run.Check(end == NMA_RECORD_NONE_LEFT, "NMAOrderGetNextOrder");
+    if (end == NMA_RECORD_FAILED) calls.ExpectFailedForGood(run.Result());
     NMAOrderEndDownload(download);
     read.outcome = run.Result();
 }

@@ -83,18 +83,24 @@ std::string CheckReceived(const std::string& post, const std::string& endRequest
 
 // ---- The download
 
-// The shop's answer: three small orders.
+// The shop's answer: three small orders, each with a date and a shipping price.
 std::string OrdersAnswer();
 
-// What the host read: the ids of the orders, each with its lines' skus.
+// What the host read: the ids of the orders, each with its lines' skus, a 'v' after each for each
+// of its variables.
 struct OrdersRead {
-    std::vector<std::string> orders;  // "<id>:<sku>,<sku>"
+    std::vector<std::string> orders;  // "<id>v:<sku>v,<sku>v"
     Outcome outcome;
+    // The first thing that the record calls did wrong, or null: an order without its date or its
+    // shipping price, a block left as it was by a call that delivered nothing, or a call after the
+    // failure of NMAOrderGetNextOrder that did not fail as it did.
+    const char* wrong = nullptr;
 };
 // More records than the answer holds: a reader that never ends is a failure.
 inline constexpr size_t kMostOrders = 20;
 // Begins the download, reads every record and ends it, into `read`, whose orders must have room
-// for kMostOrders: the reading itself takes no memory of the heap.
+// for kMostOrders: the reading itself takes no memory of the heap. When NMAOrderGetNextOrder
+// fails, it is called again before the end.
 void Download(NMAContext* context, OrdersRead& read);
 // What a whole download reads from OrdersAnswer.
 std::vector<std::string> ExpectedOrders();
