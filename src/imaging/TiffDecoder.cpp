@@ -23,6 +23,16 @@ constexpr size_t kEpsTiffOffsetAt = 20;
 constexpr size_t kEpsTiffLengthAt = 24;
 constexpr size_t kEpsHeaderSize = 30;
 
+// libtiff reads a picture a strip or a tile at a time, into a buffer that the header's fields
+// size. A sound file's buffer holds at most kMostBytesPerPixel for each pixel of the picture, or
+// of kLeastBufferPixels for a small picture whose tiles reach past its edges; and no single
+// allocation of libtiff's is larger than the raster of the largest picture.
+constexpr uint64_t kMostBytesPerPixel = 16;  // eight samples of 16 bits
+constexpr uint64_t kLeastBufferPixels = 1024 * 1024;
+constexpr uint64_t kLargestAllocation = kMaxPixels * sizeof(uint32_t);
+// Separate planes are read into one buffer, a plane for each colour and one for alpha.
+constexpr uint16_t kMostPlanesRead = 4;
+
 struct Source {
     Bytes file;
     toff_t at = 0;
@@ -94,6 +104,7 @@ std::unique_ptr<TIFF, CloseTiff> Open(Source& source) {
     if (!options) return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &source);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &source);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kLargestAllocation));
     // "m": never map the file, so that libtiff only reads through Read.
     return std::unique_ptr<TIFF, CloseTiff>(TIFFClientOpenExt(
         "picture", "rm", &source, Read, Write, Seek, Close, SizeOf, Map, Unmap, options.get()));
@@ -109,6 +120,21 @@ void LayOnWhite(const std::vector<uint32_t>& raster, Bitmap& bitmap) {
         out[2] = static_cast<uint8_t>(std::min<uint32_t>(255, TIFFGetB(pixel) + white));
         out += Bitmap::kBytesPerPixel;
     }
+}
+
+// Whether the buffer that libtiff will read the picture's strips or tiles into is one that a
+// picture of `pixels` needs: the samples of a pixel, their bits, the rows of a strip and the size
+// of a tile are all in it. Asked before anything is read.
+bool BufferFits(TIFF* tiff, uint64_t pixels) {
+    uint16_t planes = PLANARCONFIG_CONTIG;
+    uint16_t samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    uint64_t buffer = TIFFIsTiled(tiff) != 0 ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    if (planes == PLANARCONFIG_SEPARATE) buffer *= std::min(samples, kMostPlanesRead);
+    const uint64_t allowed =
+        std::min(std::max(pixels, kLeastBufferPixels) * kMostBytesPerPixel, kLargestAllocation);
+    return buffer != 0 && buffer <= allowed;
 }
 
 uint32_t ReadWord(Bytes file, size_t at) {
@@ -132,7 +158,8 @@ std::optional<Picture> DecodeTiff(Bytes file, Size /*fitBox*/) {
     uint32_t height = 0;
     if (TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
         TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) != 1 ||
-        static_cast<uint64_t>(width) * height > kMaxPixels) {
+        static_cast<uint64_t>(width) * height > kMaxPixels ||
+        !BufferFits(tiff.get(), static_cast<uint64_t>(width) * height)) {
         return std::nullopt;
     }
     const Size size{static_cast<int32_t>(width), static_cast<int32_t>(height)};

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "imaging/Decoders.h"
 #include "imaging/LibraryWriters.h"
+#include "imaging/PeakMemory.h"
 
 namespace {
 
@@ -149,6 +153,107 @@ TEST(TiffDecoding, AHeaderClaimingTooManyPixelsGivesNothing) {
     }
     ASSERT_EQ(patched, 2);
     test::ExpectSilent([&] { EXPECT_FALSE(DecodePicture(file)); });
+}
+
+// A deflate TIFF of black grey samples written by hand, for headers that libtiff's writer would
+// turn into gigabytes: one strip of the whole picture, or one tile when `tile` is set.
+struct HandMadeTiff {
+    Size size;
+    uint32_t samples = 1;
+    uint32_t bits = 8;
+    Size tile{};
+};
+
+std::vector<uint8_t> WriteByHand(const HandMadeTiff& tiff) {
+    const bool tiled = tiff.tile.width > 0;
+    const Size block = tiled ? tiff.tile : tiff.size;
+    // The zeros of the whole block when it is small; when it is not, as many as pack into the 94
+    // bytes of the first file below, which is kept among the fuzzing regressions.
+    constexpr uint64_t kMostZeros = 72900;
+    const std::vector<uint8_t> zeros(std::min<uint64_t>(
+        uint64_t{tiff.samples} * tiff.bits / 8 * block.width * block.height, kMostZeros));
+    uLongf packedSize = compressBound(zeros.size());
+    std::vector<uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, zeros.data(), zeros.size(), Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+
+    enum Type : uint16_t { kShort = 3, kLong = 4 };
+    struct Entry {
+        uint16_t tag;
+        Type type;
+        uint32_t value;
+    };
+    constexpr uint32_t kDeflate = 8;
+    constexpr uint32_t kMinIsBlack = 1;
+    std::vector<Entry> entries = {
+        {256, kLong, static_cast<uint32_t>(tiff.size.width)},
+        {257, kLong, static_cast<uint32_t>(tiff.size.height)},
+        {258, kShort, tiff.bits},
+        {259, kShort, kDeflate},
+        {262, kShort, kMinIsBlack},
+        {277, kShort, tiff.samples},
+    };
+    constexpr uint32_t kDirectoryAt = 8;
+    const uint32_t entryCount = tiled ? 10 : 9;
+    const uint32_t dataAt = kDirectoryAt + 2 + 12 * entryCount + 4;
+    const auto length = static_cast<uint32_t>(packed.size());
+    if (tiled) {
+        entries.insert(entries.end(), {{322, kLong, static_cast<uint32_t>(tiff.tile.width)},
+                                       {323, kLong, static_cast<uint32_t>(tiff.tile.height)},
+                                       {324, kLong, dataAt},
+                                       {325, kLong, length}});
+    } else {
+        entries.insert(entries.begin() + 5, {273, kLong, dataAt});
+        entries.insert(entries.end(), {{278, kLong, static_cast<uint32_t>(tiff.size.height)},
+                                       {279, kLong, length}});
+    }
+    test::ByteWriter file;
+    file.Text("II").U16Le(42).U32Le(kDirectoryAt).U16Le(entryCount);
+    for (const auto& [tag, type, value] : entries) {
+        file.U16Le(tag).U16Le(type).U32Le(1);
+        if (type == kShort) {
+            file.U16Le(value).U16Le(0);
+        } else {
+            file.U32Le(value);
+        }
+    }
+    file.U32Le(0).Raw(packed);
+    return file.Bytes();
+}
+
+TEST(TiffDecoding, FieldsThatSizeBuffersBeyondThePictureAreRefusedBeforeAnythingIsRead) {
+    struct Case {
+        const char* what;
+        HandMadeTiff tiff;
+        bool decodes;
+    };
+    const Case cases[] = {
+        // A strip of 4.7 GB in 216 bytes.
+        {"8000 samples a pixel", {.size = {65535, 9}, .samples = 8000}, false},
+        {"65281 samples a pixel", {.size = {65535, 9}, .samples = 65281}, false},
+        // Within what libtiff may ever allocate, but far beyond what the picture needs.
+        {"600 samples a pixel", {.size = {65535, 9}, .samples = 600}, false},
+        // libtiff refuses a tile above 100 MB only when its data is scarce.
+        {"a tile of 99 MB", {.size = {16, 16}, .samples = 4, .tile = {4992, 4992}}, false},
+        {"16-bit samples", {.size = {40, 30}, .samples = 4, .bits = 16}, true},
+        {"a small picture in a larger tile",
+         {.size = {20, 10}, .samples = 4, .tile = {128, 128}},
+         true},
+    };
+    constexpr uint64_t kMostMemory = 64 << 20;
+    for (const auto& [what, tiff, decodes] : cases) {
+        SCOPED_TRACE(what);
+        const std::vector<uint8_t> file = WriteByHand(tiff);
+        const uint64_t before = test::PeakMemory();
+        test::ExpectSilent([&] {
+            const auto picture = DecodePicture(file);
+            ASSERT_EQ(picture.has_value(), decodes);
+            if (decodes) {
+                EXPECT_EQ(picture->bitmap.GetSize(), tiff.size);
+            }
+        });
+        EXPECT_LT(test::PeakMemory() - before, kMostMemory);
+    }
 }
 
 }  // namespace
