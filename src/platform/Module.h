@@ -11,7 +11,8 @@ namespace platform {
 // Names a loaded module and keeps no hold on it. Where a module is asked for, null is the program.
 using Module = struct OpaqueModule*;
 
-// The module that this code is linked into.
+// The module that this code is linked into. Takes no lock of the system's loader, so it may be
+// called while a lock is held that a library's start-up waits for.
 Module ThisModule();
 
 // Null when no library of that name is loaded. Loads nothing.
@@ -24,6 +25,7 @@ std::string ModulePath(Module module);
 void* FindExport(Module module, const char* name);
 
 // Keeps a module mapped until the process ends, whoever unloads it. Does nothing if it is gone.
+// Takes the loader's lock.
 void PinModule(Module module);
 
 // A hold on a loaded library. Releasing the last hold unloads it and runs its clean-up.

@@ -46,11 +46,11 @@ void* Reopen(const std::string& name, int flags = 0) {
 }  // namespace
 
 Module ThisModule() {
-    static const char anchor = 0;
-    Dl_info info;
-    void* map = nullptr;
-    dladdr1(&anchor, &info, &map, RTLD_DL_LINKMAP);
-    return static_cast<Module>(map);
+    // Unlike dladdr, this lookup takes none of the loader's locks.
+    static char anchor = 0;
+    dl_find_object found;
+    if (_dl_find_object(&anchor, &found) != 0) return nullptr;
+    return reinterpret_cast<Module>(found.dlfo_link_map);
 }
 
 Module FindModule(const char* name) {

@@ -34,7 +34,9 @@ private:
 };
 
 // Calls `visit(const dl_phdr_info&)` for each loaded module until it returns true. The loader holds
-// its recursive lock meanwhile: no module comes or goes, and no other thread is in here.
+// its recursive lock of the list of modules meanwhile: no module comes or goes, and no other thread
+// is in here. No library starts or cleans up under that lock, so a lock that a library's start-up
+// waits for may be held around this call.
 template <class Visitor>
 void VisitModules(Visitor visit) {
     struct Call {

@@ -2,21 +2,13 @@
 
 #include <windows.h>
 
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
 namespace platform {
-namespace {
-
-Module ModuleAt(const void* address, DWORD hold) {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | hold,
-                       static_cast<const char*>(address), &module);
-    return reinterpret_cast<Module>(module);
-}
-
-}  // namespace
 
 Module ThisModule() {
-    static const char anchor = 0;
-    return ModuleAt(&anchor, GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT);
+    // The linker's symbol for the image's start, which is its handle: the loader is not asked.
+    return reinterpret_cast<Module>(&__ImageBase);
 }
 
 Module FindModule(const char* name) {
@@ -37,7 +29,9 @@ void* FindExport(Module module, const char* name) {
 }
 
 void PinModule(Module module) {
-    ModuleAt(module, GET_MODULE_HANDLE_EX_FLAG_PIN);
+    HMODULE pinned = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<const char*>(module), &pinned);
 }
 
 Library::Library(const std::string& name)
