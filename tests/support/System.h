@@ -10,6 +10,10 @@ void PrepareProcess();
 
 void MakeReadOnly(const std::string& path);
 
+// Ends the process with that status at once, running no clean-up: also when some of its threads
+// are stuck inside the system's loader.
+[[noreturn]] void EndProcessNow(int status);
+
 // A symbolic link to a folder, while it lives.
 class FolderLink {
 public:

@@ -1,6 +1,7 @@
 #include "Corvane/process/EProcessSingleton.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -69,31 +70,42 @@ void RemoveEntry(Table& table, Entry* entry) {
     }
 }
 
+// The founder that this module has pinned, and itself with it. Once two modules have met, the
+// table lives until the process ends and keeps its founder. So a module pins at its first attach
+// only, and every later one, such as an attach from inside a shared object's constructor, finds
+// the founder pinned already.
+std::atomic<platform::Module> pinnedFounder = nullptr;
+
 }  // namespace
 
+// The loader is asked nothing with the process mutex held, not even by an attach from inside a
+// shared object's constructor: a library that starts on another thread holds the loader's lock
+// while it waits for that mutex.
 void EProcessSingleton::Attach(const char* name) {
     Detach();
     const platform::Module self = platform::ThisModule();
-    for (platform::Module pinned = self;;) {
+    for (;;) {
+        platform::Module founder = nullptr;
         {
             const auto lock = LockProcess();
             platform::ProcessMapping mapping(ObjectName("Mapping").text, sizeof(MappedData));
             const platform::ProcessMapping::View view(mapping);
-            auto& [table, founder] = *static_cast<MappedData*>(view.Data());
-            if (table.attachCount == 0) founder = self;
+            auto& data = *static_cast<MappedData*>(view.Data());
+            Table& table = data.table;
+            if (table.attachCount == 0) data.founder = self;
 
-            if (founder == self || founder == pinned) {
+            founder = data.founder;
+            if (founder == self || founder == pinnedFounder.load(std::memory_order_acquire)) {
                 entry_ = FindOrAddEntry(table, name);
                 ++entry_->references;
                 ++table.attachCount;
                 mapping_ = std::move(mapping);
                 return;
             }
-            pinned = founder;
         }
-        // Pinning takes the loader's lock, whose holder may be waiting for the process mutex.
-        platform::PinModule(pinned);
+        platform::PinModule(founder);
         platform::PinModule(self);
+        pinnedFounder.store(founder, std::memory_order_release);
     }
 }
 

@@ -14,6 +14,18 @@ ModuleAttachment<Texts> texts("Texts");
 // Gets its pool block long after it was constructed.
 Chaine lastKey;
 
+// A shared object whose construction needs another one, as the temporary folder needs the
+// process's dictionary. The caller learns when the construction has begun.
+struct Nesting {
+    Nesting() {
+        whileCreating();
+        texts.Get();
+    }
+
+    static inline void (*whileCreating)() = nullptr;
+};
+ModuleAttachment<Nesting> nesting("Nesting");
+
 }  // namespace
 
 extern "C" {
@@ -34,6 +46,11 @@ void CountCleanUpIn(int* count) {
         return true;
     };
     EInitInfos(countOne, count, "SharingModule", nullptr, __LINE__).Register();
+}
+
+void CreateNesting(void (*whileCreating)()) {
+    Nesting::whileCreating = whileCreating;
+    nesting.Get();
 }
 
 void LoadHeading(char* buffer, uint32_t size) {

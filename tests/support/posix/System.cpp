@@ -37,6 +37,10 @@ void MakeReadOnly(const std::string& path) {
     fs::permissions(SystemPath(path), fs::perms::owner_write, fs::perm_options::remove);
 }
 
+void EndProcessNow(int status) {
+    _exit(status);
+}
+
 FolderLink::FolderLink(const std::string& link, const std::string& target)
     : link_(SystemPath(link)) {
     fs::create_directory_symlink(SystemPath(target), link_);

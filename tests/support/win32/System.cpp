@@ -35,6 +35,12 @@ void MakeReadOnly(const std::string& path) {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
+void EndProcessNow(int status) {
+    TerminateProcess(GetCurrentProcess(), status);
+    for (;;) {
+    }
+}
+
 FolderLink::FolderLink(const std::string& link, const std::string& target) : link_(link) {
     if (WineUnixName()) {
         link_ = UnixPath(link);
