@@ -79,7 +79,9 @@ void ExpectCreationAndLoadingToFinish(TestModule& creator, const char* library) 
         loaded.set_value();
     });
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Far more than a loaded machine takes, even with Wine under an emulator.
+    constexpr std::chrono::seconds kLongestWait{120};
+    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
     const bool finished = creation.wait_until(deadline) == std::future_status::ready &&
                           loading.wait_until(deadline) == std::future_status::ready;
     if (!finished) {
