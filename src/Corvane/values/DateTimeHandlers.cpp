@@ -80,19 +80,19 @@ sTime Moved(const sTime& time, int64_t seconds) {
 void ETypeHandlerSpecialized<TypeCode::Date>::SetLimit(Limit which) {
     switch (which) {
         case Limit::Zero:
-        case Limit::Smallest: GetValue() = sDate(); break;
-        case Limit::Largest: GetValue() = kLastDate; break;
+        case Limit::Smallest: StoreValue(sDate()); break;
+        case Limit::Largest: StoreValue(kLastDate); break;
         default: break;
     }
 }
 
 Chaine& ETypeHandlerSpecialized<TypeCode::Date>::ToChaine(Chaine& out) const {
-    return out = GetValue().Format(EDateTimeFormat(EDateTimeFormat::Preset::ShortDate));
+    return out = LoadValue().Format(EDateTimeFormat(EDateTimeFormat::Preset::ShortDate));
 }
 
 std::unique_ptr<ETypeHandler> ETypeHandlerSpecialized<TypeCode::Date>::Add(
     const ETypeHandler& other) const {
-    sDate date = GetValue();
+    sDate date = LoadValue();
     date.AddDays(DaysOf(ReadInt64(other)));
     return NewHolder<TypeCode::Date>(date);
 }
@@ -102,20 +102,24 @@ std::unique_ptr<ETypeHandler> ETypeHandlerSpecialized<TypeCode::Date>::Subtract(
     if (other.GetRootType() == TypeCode::Date) {
         sDate earlier;
         other.ToDate(earlier);
-        return NewHolder<TypeCode::Int64>(int64_t{GetValue().GetDayNumber()} -
+        return NewHolder<TypeCode::Int64>(int64_t{LoadValue().GetDayNumber()} -
                                           earlier.GetDayNumber());
     }
-    sDate date = GetValue();
+    sDate date = LoadValue();
     date.AddDays(-DaysOf(ReadInt64(other)));
     return NewHolder<TypeCode::Date>(date);
 }
 
 void ETypeHandlerSpecialized<TypeCode::Date>::Increment() {
-    GetValue().AddDaysMonthsYears(1, 0, 0);
+    sDate date = LoadValue();
+    date.AddDaysMonthsYears(1, 0, 0);
+    StoreValue(date);
 }
 
 void ETypeHandlerSpecialized<TypeCode::Date>::Decrement() {
-    GetValue().AddDaysMonthsYears(-1, 0, 0);
+    sDate date = LoadValue();
+    date.AddDaysMonthsYears(-1, 0, 0);
+    StoreValue(date);
 }
 
 TypeCode ETypeHandlerSpecialized<TypeCode::Date>::GetResultType(char op,
@@ -127,21 +131,21 @@ TypeCode ETypeHandlerSpecialized<TypeCode::Date>::GetResultType(char op,
 }
 
 bool ETypeHandlerSpecialized<TypeCode::Date>::IsEqual(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) == OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) == OrderOf(ReadRoot(other));
 }
 
 bool ETypeHandlerSpecialized<TypeCode::Date>::IsLess(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) < OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) < OrderOf(ReadRoot(other));
 }
 
 bool ETypeHandlerSpecialized<TypeCode::Date>::IsGreater(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) > OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) > OrderOf(ReadRoot(other));
 }
 
 // ---- Time of day
 
 bool ETypeHandlerSpecialized<TypeCode::Time>::IsValid() const {
-    const sTime& time = GetValue();
+    const sTime time = LoadValue();
     return time.hundredths <= kLastHundredth && time.second <= kLastSecond &&
            time.minute <= kLastMinute && time.hour <= kLastHour;
 }
@@ -149,40 +153,40 @@ bool ETypeHandlerSpecialized<TypeCode::Time>::IsValid() const {
 void ETypeHandlerSpecialized<TypeCode::Time>::SetLimit(Limit which) {
     switch (which) {
         case Limit::Zero:
-        case Limit::Smallest: GetValue() = sTime(); break;
+        case Limit::Smallest: StoreValue(sTime()); break;
         case Limit::Largest:
-            GetValue() = sTime(kLastHour, kLastMinute, kLastSecond, kLastHundredth);
+            StoreValue(sTime(kLastHour, kLastMinute, kLastSecond, kLastHundredth));
             break;
         default: break;
     }
 }
 
 int64_t& ETypeHandlerSpecialized<TypeCode::Time>::ToInt64(int64_t& out) const {
-    return out = SecondsOfDay(GetValue());
+    return out = SecondsOfDay(LoadValue());
 }
 
 Chaine& ETypeHandlerSpecialized<TypeCode::Time>::ToChaine(Chaine& out) const {
-    return out = GetValue().FormatKind(EDateTimeFormat::TimeKind::HoursMinutes);
+    return out = LoadValue().FormatKind(EDateTimeFormat::TimeKind::HoursMinutes);
 }
 
 std::unique_ptr<ETypeHandler> ETypeHandlerSpecialized<TypeCode::Time>::Add(
     const ETypeHandler& other) const {
-    return NewHolder<TypeCode::Time>(Moved(GetValue(), ReadInt64(other)));
+    return NewHolder<TypeCode::Time>(Moved(LoadValue(), ReadInt64(other)));
 }
 
 std::unique_ptr<ETypeHandler> ETypeHandlerSpecialized<TypeCode::Time>::Subtract(
     const ETypeHandler& other) const {
     // Reduced first, so that the smallest 64-bit number has a negative.
     return NewHolder<TypeCode::Time>(
-        Moved(GetValue(), -FloorRemainder(ReadInt64(other), kSecondsPerDay)));
+        Moved(LoadValue(), -FloorRemainder(ReadInt64(other), kSecondsPerDay)));
 }
 
 void ETypeHandlerSpecialized<TypeCode::Time>::Increment() {
-    GetValue() = Moved(GetValue(), 1);
+    StoreValue(Moved(LoadValue(), 1));
 }
 
 void ETypeHandlerSpecialized<TypeCode::Time>::Decrement() {
-    GetValue() = Moved(GetValue(), -1);
+    StoreValue(Moved(LoadValue(), -1));
 }
 
 TypeCode ETypeHandlerSpecialized<TypeCode::Time>::GetResultType(char op,
@@ -194,15 +198,15 @@ TypeCode ETypeHandlerSpecialized<TypeCode::Time>::GetResultType(char op,
 }
 
 bool ETypeHandlerSpecialized<TypeCode::Time>::IsEqual(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) == OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) == OrderOf(ReadRoot(other));
 }
 
 bool ETypeHandlerSpecialized<TypeCode::Time>::IsLess(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) < OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) < OrderOf(ReadRoot(other));
 }
 
 bool ETypeHandlerSpecialized<TypeCode::Time>::IsGreater(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) > OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) > OrderOf(ReadRoot(other));
 }
 
 // ---- Time stamp
@@ -210,32 +214,32 @@ bool ETypeHandlerSpecialized<TypeCode::Time>::IsGreater(const ETypeHandler& othe
 void ETypeHandlerSpecialized<TypeCode::TimeStamp>::SetLimit(Limit which) {
     switch (which) {
         case Limit::Zero:
-        case Limit::Smallest: GetValue() = ETimeStamp(); break;
-        case Limit::Largest: GetValue() = ETimeStamp(static_cast<int64_t>(~uint64_t{0})); break;
+        case Limit::Smallest: StoreValue(ETimeStamp()); break;
+        case Limit::Largest: StoreValue(ETimeStamp(static_cast<int64_t>(~uint64_t{0}))); break;
         default: break;
     }
 }
 
 sDate& ETypeHandlerSpecialized<TypeCode::TimeStamp>::ToDate(sDate& out) const {
-    return out = GetValue().GetDate(ETimeZone::Local());
+    return out = LoadValue().GetDate(ETimeZone::Local());
 }
 
 sTime& ETypeHandlerSpecialized<TypeCode::TimeStamp>::ToTime(sTime& out) const {
-    return out = GetValue().GetTime(ETimeZone::Local());
+    return out = LoadValue().GetTime(ETimeZone::Local());
 }
 
 Chaine& ETypeHandlerSpecialized<TypeCode::TimeStamp>::ToChaine(Chaine& out) const {
-    return out = GetValue().FormatShortDateTime(ETimeZone::Local());
+    return out = LoadValue().FormatShortDateTime(ETimeZone::Local());
 }
 
 bool ETypeHandlerSpecialized<TypeCode::TimeStamp>::IsEqual(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) == OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) == OrderOf(ReadRoot(other));
 }
 
 bool ETypeHandlerSpecialized<TypeCode::TimeStamp>::IsLess(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) < OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) < OrderOf(ReadRoot(other));
 }
 
 bool ETypeHandlerSpecialized<TypeCode::TimeStamp>::IsGreater(const ETypeHandler& other) const {
-    return OrderOf(GetValue()) > OrderOf(ReadRoot(other));
+    return OrderOf(LoadValue()) > OrderOf(ReadRoot(other));
 }

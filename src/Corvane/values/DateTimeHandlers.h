@@ -15,18 +15,18 @@ public:
     TypeCode GetRootType() const override { return TypeCode::Date; }
     TypeCategory GetCategory() const override { return TypeCategory::DateOrTimeStamp; }
 
-    sDate GetRoot() const override { return GetValue(); }
-    void SetRoot(const sDate& value) override { GetValue() = value; }
+    sDate GetRoot() const override { return LoadValue(); }
+    void SetRoot(const sDate& value) override { StoreValue(value); }
 
-    bool IsNull() const override { return GetValue().IsNull(); }
+    bool IsNull() const override { return LoadValue().IsNull(); }
     // The null date is valid; any other needs a day of the years -9999 to 9999.
-    bool IsValid() const override { return GetValue().IsValid(); }
+    bool IsValid() const override { return LoadValue().IsValid(); }
     // The null date, or 31 December 9999.
     void SetLimit(Limit which) override;
 
-    sDate& ToDate(sDate& out) const override { return out = GetValue(); }
+    sDate& ToDate(sDate& out) const override { return out = LoadValue(); }
     // The day number: 0001-01-01 is day 0, and so is the null date.
-    int64_t& ToInt64(int64_t& out) const override { return out = GetValue().GetDayNumber(); }
+    int64_t& ToInt64(int64_t& out) const override { return out = LoadValue().GetDayNumber(); }
     // In the current language's short date format; the null date is the empty text.
     Chaine& ToChaine(Chaine& out) const override;
 
@@ -58,17 +58,17 @@ public:
     TypeCode GetRootType() const override { return TypeCode::Time; }
     TypeCategory GetCategory() const override { return TypeCategory::TimeOfDay; }
 
-    sTime GetRoot() const override { return GetValue(); }
-    void SetRoot(const sTime& value) override { GetValue() = value; }
+    sTime GetRoot() const override { return LoadValue(); }
+    void SetRoot(const sTime& value) override { StoreValue(value); }
 
     // 00:00:00.00.
-    bool IsNull() const override { return GetValue() == sTime(); }
+    bool IsNull() const override { return LoadValue() == sTime(); }
     // Up to 23:59:59.99.
     bool IsValid() const override;
     // 00:00:00.00, or 23:59:59.99.
     void SetLimit(Limit which) override;
 
-    sTime& ToTime(sTime& out) const override { return out = GetValue(); }
+    sTime& ToTime(sTime& out) const override { return out = LoadValue(); }
     // The seconds of the day, without the hundredths.
     int64_t& ToInt64(int64_t& out) const override;
     // Hours and minutes, with the language's separator.
@@ -102,17 +102,17 @@ public:
     TypeCode GetRootType() const override { return TypeCode::TimeStamp; }
     TypeCategory GetCategory() const override { return TypeCategory::DateOrTimeStamp; }
 
-    ETimeStamp GetRoot() const override { return GetValue(); }
-    void SetRoot(const ETimeStamp& value) override { GetValue() = value; }
+    ETimeStamp GetRoot() const override { return LoadValue(); }
+    void SetRoot(const ETimeStamp& value) override { StoreValue(value); }
 
-    bool IsNull() const override { return GetValue().IsNull(); }
+    bool IsNull() const override { return LoadValue().IsNull(); }
     bool IsValid() const override { return true; }
     // The null time stamp, or every bit set.
     void SetLimit(Limit which) override;
 
-    ETimeStamp& ToTimeStamp(ETimeStamp& out) const override { return out = GetValue(); }
+    ETimeStamp& ToTimeStamp(ETimeStamp& out) const override { return out = LoadValue(); }
     // ETimeStamp::ToUnixTime, all 64 bits of it.
-    int64_t& ToInt64(int64_t& out) const override { return out = GetValue().ToUnixTime(); }
+    int64_t& ToInt64(int64_t& out) const override { return out = LoadValue().ToUnixTime(); }
     // The date and the time of day on the local clock.
     sDate& ToDate(sDate& out) const override;
     sTime& ToTime(sTime& out) const override;

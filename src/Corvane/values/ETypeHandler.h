@@ -28,7 +28,8 @@
 //
 //   (or a full specialisation for a code alone). It overrides the operations of its kind, GetRoot
 //   and SetRoot, GetTypeCode, GetRootType and GetCategory, reaching the value only through
-//   this->GetValue() or this->GetData() and this->GetSize();
+//   this->LoadValue() and this->StoreValue() (plain bytes, at any address), this->GetValue()
+//   (objects) or this->GetData() and this->GetSize();
 // - its .cpp includes that header and ETypeHandlerGeneric.h and instantiates one factory per
 //   registry that serves each code (the table's TypeRegistries), e.g.
 //

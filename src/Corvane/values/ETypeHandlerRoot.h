@@ -2,6 +2,9 @@
 // whole layering and how a family of kinds plugs in).
 #pragma once
 
+#include <cstring>
+#include <type_traits>
+
 #include "Corvane/values/ETypeHandler.h"
 
 // The root layer: the value read and written as the root kind R, and Assign through them.
@@ -87,9 +90,23 @@ protected:
     TypeCategorieHandler() = default;
     TypeCategorieHandler(const TypeCategorieHandler&) = default;
 
-    // The value, for every kind but the char buffers, whose bytes are GetData() and GetSize().
-    // A view must be attached first.
-    Value& GetValue() const requires(!IsCharBufferType(N)) {
+    // A value of plain bytes (a number, a character, a date, a time, a time stamp) is read and
+    // written by copying its bytes: a field of a host's packed record may lie at any address,
+    // where no reference to it may bind. The objects (texts and blobs) are reached in place, since
+    // only the library's own records and buffers hold them. The char buffers are GetData() and
+    // GetSize(). A view must be attached first.
+    static constexpr bool kPlainBytes = std::conjunction_v<std::bool_constant<!IsCharBufferType(N)>,
+                                                           std::is_trivially_copyable<Value>>;
+
+    Value LoadValue() const requires(kPlainBytes) {
+        Value value;
+        std::memcpy(&value, this->GetData(), sizeof value);
+        return value;
+    }
+    void StoreValue(const Value& value) const requires(kPlainBytes) {
+        std::memcpy(this->GetData(), &value, sizeof value);
+    }
+    Value& GetValue() const requires(!IsCharBufferType(N) && !kPlainBytes) {
         return *static_cast<Value*>(this->GetData());
     }
 };

@@ -167,7 +167,7 @@ public:
         } else {
             if (!IsAttached()) return {};
             if constexpr (kStorage == TextStorage::Character) {
-                return texts::CharacterText(this->GetValue(), kKind.hexForm);
+                return texts::CharacterText(this->LoadValue(), kKind.hexForm);
             } else if constexpr (kStorage == TextStorage::Memo) {
                 return texts::MemoText(this->GetValue());
             } else {
@@ -302,15 +302,14 @@ private:
             texts::WriteBuffer(Buffer(), this->GetSize(), text, kStorage);
         } else {
             if (!IsAttached()) return;
-            Value& value = this->GetValue();
             if constexpr (kStorage == TextStorage::Character) {
-                value = texts::CharacterOf(text, kKind.upperCase);
+                this->StoreValue(texts::CharacterOf(text, kKind.upperCase));
             } else if constexpr (kStorage == TextStorage::CString) {
-                value = CString(text.c_str());
+                this->GetValue() = CString(text.c_str());
             } else if constexpr (kStorage == TextStorage::Memo) {
-                texts::StoreMemo(value, text);
+                texts::StoreMemo(this->GetValue(), text);
             } else {
-                value = text;
+                this->GetValue() = text;
             }
         }
     }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Corvane/time/TimeTesting.h"
 #include "Corvane/values/DateTimeHandlers.h"
 #include "Corvane/values/ETypeHandlerRegistry.h"
 #include "Corvane/values/TypeHandlerFactories.h"
+#include "Corvane/values/ValuesPrinting.h"
 
 // A French machine in Paris: dates are written 31/12/1999, and the clocks show UTC + 1 in winter
 // and UTC + 2 in summer.
@@ -97,6 +100,50 @@ TEST(DateHandlers, EachKindDescribesItselfInBothStorageForms) {
             EXPECT_EQ(handler->GetStorageType(), storage);
             EXPECT_EQ(handler->GetSize(), size);
         }
+    }
+}
+
+TEST(DateHandlers, EachKindReadsAndWritesAFieldAtAnOddAddressOfAPackedRecord) {
+    struct Case {
+        TypeCode code;
+        std::unique_ptr<ETypeHandler> value;
+        const char* text;
+        std::unique_ptr<ETypeHandler> assigned;
+    };
+    const Case cases[] = {
+        {TypeCode::Date, Holding(sDate(1999, 12, 31)), "31/12/1999", Holding(sDate(2004, 2, 29))},
+        {TypeCode::Time, Holding(sTime(13, 45, 30, 50)), "13:45", Holding(sTime(23, 59))},
+        {TypeCode::TimeStamp, Holding(Utc(2007, 7, 1, 22, 30)), "02/07/2007 00:30:00",
+         Holding(Utc(2001, 5, 6, 7, 8, 9))},
+    };
+    constexpr size_t kOffset = 11;
+    for (const auto& [code, value, text, assigned] : cases) {
+        SCOPED_TRACE(testing::PrintToString(code));
+        alignas(8) unsigned char record[32] = {};
+        unsigned char* field = record + kOffset;
+        const uint16_t size = value->GetSize();
+        std::memcpy(field, value->GetData(), size);
+        const std::unique_ptr<ETypeHandler> view = ETypeHandlerRegistry::CreateIndirect(code, 0);
+        view->Attach(field);
+
+        EXPECT_EQ(TextOf(*view), text);
+        EXPECT_FALSE(view->IsNull());
+        EXPECT_TRUE(view->IsValid());
+        EXPECT_TRUE(view->IsEqual(*value));
+        EXPECT_FALSE(view->IsLess(*value));
+        view->Increment();
+        view->Decrement();
+        EXPECT_TRUE(view->IsEqual(*value)) << "a step there and back";
+
+        view->Assign(*assigned);
+        EXPECT_EQ(std::memcmp(field, assigned->GetData(), size), 0);
+        view->SetLimit(Limit::Largest);
+        EXPECT_FALSE(view->IsNull());
+        view->SetLimit(Limit::Zero);
+        EXPECT_TRUE(view->IsNull());
+
+        unsigned char untouched[sizeof record] = {};
+        EXPECT_EQ(std::memcmp(record, untouched, sizeof record), 0) << "nothing outside the field";
     }
 }
 
