@@ -17,7 +17,35 @@ constexpr int16_t kSizeOfKind = -1;
 // What an empty variant reads: the empty results.
 const ETypeHandler kNoHandler;
 
+template <class T>
+sFieldDesc& Describe(sFieldDesc& desc, T& field, TypeCode code) {
+    desc.data = &field;
+    desc.typeCode = code;
+    desc.size = static_cast<uint16_t>(sizeof field);
+    return desc;
+}
+
 }  // namespace
+
+sFieldDesc& sFieldDesc::SetDouble(double& field) {
+    return Describe(*this, field, TypeCode::Double);
+}
+
+sFieldDesc& sFieldDesc::SetUShort(uint16_t& field) {
+    return Describe(*this, field, TypeCode::UInt16);
+}
+
+sFieldDesc& sFieldDesc::SetULong(uint32_t& field) {
+    return Describe(*this, field, TypeCode::UInt32);
+}
+
+sFieldDesc& sFieldDesc::SetTimeStamp(ETimeStamp& field) {
+    return Describe(*this, field, TypeCode::TimeStamp);
+}
+
+sFieldDesc& sFieldDesc::SetChaine(Chaine& field) {
+    return Describe(*this, field, TypeCode::Chaine);
+}
 
 EVariant::EVariant(const EVariant& other)
     : handler_(other.handler_ ? other.handler_->Clone() : nullptr) {}

@@ -25,6 +25,13 @@ struct sFieldDesc {
           typeCode(terminated == Terminated::Yes ? TypeCode::ZString : TypeCode::Str),
           size(bufferSize) {}
 
+    // Describe `field`, of the kind that each name says, and return this descriptor.
+    sFieldDesc& SetDouble(double& field);
+    sFieldDesc& SetUShort(uint16_t& field);
+    sFieldDesc& SetULong(uint32_t& field);
+    sFieldDesc& SetTimeStamp(ETimeStamp& field);
+    sFieldDesc& SetChaine(Chaine& field);
+
     void* data = nullptr;
     TypeCode typeCode = TypeCode::Plain;
     uint16_t size = 0;

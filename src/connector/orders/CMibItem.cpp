@@ -86,7 +86,7 @@ void CMibItem::Clear() {
 }
 
 void CMibItem::Bind(EXMLElement& item) {
-    item.SetAttribute(kId, {&id_, TypeCode::UInt32, sizeof id_});
+    item.SetAttribute(kId, sFieldDesc().SetULong(id_));
     orderfields::Bind(item, Texts(), read_.Get());
     orderfields::Bind<double>(item, Doubles());
     customField_.Bind(item, kCustomField, kCustomFieldIndex);

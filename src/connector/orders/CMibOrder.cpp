@@ -177,8 +177,7 @@ void CMibOrder::Bind(EXMLElement& order, bool countryNames) {
     orderfields::Bind<double>(order, Doubles());
     orderfields::Bind<uint32_t>(order, ULongs());
     orderfields::Bind<Chaine>(order, Chaines());
-    order.GetOrAddChild(kInternal).GetValue().BindField(
-        {&internal_, TypeCode::UInt16, sizeof internal_});
+    order.GetOrAddChild(kInternal).GetValue().BindField(sFieldDesc().SetUShort(internal_));
     EXMLElement& customer = order.GetOrAddChild(kCustomer);
     customer_.Bind(customer, countryNames);
     orderfields::Bind(customer, OtherCountries(), otherCountriesRead_.Get());

@@ -35,12 +35,23 @@ struct Value {
     T* field;
 };
 
+// The descriptor of a value field, by its type.
 template <class T>
-constexpr TypeCode kTypeCode = std::is_same_v<T, double>       ? TypeCode::Double
-                               : std::is_same_v<T, uint32_t>   ? TypeCode::UInt32
-                               : std::is_same_v<T, uint16_t>   ? TypeCode::UInt16
-                               : std::is_same_v<T, ETimeStamp> ? TypeCode::TimeStamp
-                                                               : TypeCode::Chaine;
+sFieldDesc Describe(T& field) {
+    sFieldDesc desc;
+    if constexpr (std::is_same_v<T, double>) {
+        return desc.SetDouble(field);
+    } else if constexpr (std::is_same_v<T, uint32_t>) {
+        return desc.SetULong(field);
+    } else if constexpr (std::is_same_v<T, uint16_t>) {
+        return desc.SetUShort(field);
+    } else if constexpr (std::is_same_v<T, ETimeStamp>) {
+        return desc.SetTimeStamp(field);
+    } else {
+        static_assert(std::is_same_v<T, Chaine>);
+        return desc.SetChaine(field);
+    }
+}
 
 // The read buffers of `N` text fields: they belong to one binding, so that a copy of a record
 // starts with empty buffers of its own, which nothing is bound to, and an assignment keeps the
@@ -71,9 +82,7 @@ void Bind(EXMLElement& element, std::span<const Text> texts, std::span<Chaine> b
 template <class T>
 void Bind(EXMLElement& element, std::span<const Value<T>> values) {
     for (const Value<T>& value : values) {
-        element.GetOrAddChild(value.name)
-            .GetValue()
-            .BindField({value.field, kTypeCode<T>, static_cast<uint16_t>(sizeof(T))});
+        element.GetOrAddChild(value.name).GetValue().BindField(Describe(*value.field));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "xml/EXMLElement.h"
 
 void CMibOrders::Bind(EXMLElement& orders) {
-    orders.SetAttribute("version", {&version_, TypeCode::UInt32, sizeof version_});
-    orders.SetAttribute("datebegin", {&dateBegin_, TypeCode::TimeStamp, sizeof dateBegin_});
-    orders.SetAttribute("dateend", {&dateEnd_, TypeCode::TimeStamp, sizeof dateEnd_});
+    orders.SetAttribute("version", sFieldDesc().SetULong(version_));
+    orders.SetAttribute("datebegin", sFieldDesc().SetTimeStamp(dateBegin_));
+    orders.SetAttribute("dateend", sFieldDesc().SetTimeStamp(dateEnd_));
 }

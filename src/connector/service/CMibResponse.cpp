@@ -26,11 +26,6 @@ constexpr const char* kMessage = "msg";
 // The map filters copy into a target only what it already holds.
 constexpr uint32_t kFilterFlags = 0;
 
-template <class Number>
-sFieldDesc NumberField(Number& field, TypeCode code) {
-    return {&field, code, static_cast<uint16_t>(sizeof field)};
-}
-
 // `head`, then a line for each error's message.
 Chaine ListErrors(Message head, const PTableau<CMibError>& errors) {
     Chaine text(head);
@@ -60,14 +55,14 @@ void CMibResponse::BindHeader(EXMLParser& parser) {
     serverText_ = Chaine();
 
     BindSiteText(responseTarget_, kServerText, serverText_, kServerTextLimit);
-    responseTarget_.SetAttribute(kVersionAttribute, NumberField(version_, TypeCode::UInt32));
+    responseTarget_.SetAttribute(kVersionAttribute, sFieldDesc().SetULong(version_));
     EXMLElement& task = responseTarget_.GetOrAddChild(kTask);
-    task.SetAttribute(kTaskId, NumberField(taskId_, TypeCode::UInt32));
-    task.SetAttribute(kCargo, NumberField(cargo_, TypeCode::Int));
+    task.SetAttribute(kTaskId, sFieldDesc().SetULong(taskId_));
+    task.SetAttribute(kCargo, {&cargo_, TypeCode::Int, sizeof cargo_});
     // Read as a text, which tells an answer without status from one with status 0: the filter
     // clears what it fills before the answer's values come.
     task.GetAttribute(kStatus) = EVariant(Chaine());
-    task.SetAttribute(kMaxUserCount, NumberField(maxUserCount_, TypeCode::UInt32));
+    task.SetAttribute(kMaxUserCount, sFieldDesc().SetULong(maxUserCount_));
 
     templateHost_.Bind(hostTarget_);
     file_.Bind(task.GetOrAddChild(kFile));

@@ -42,11 +42,6 @@ constexpr const char* kStep = "step";
 constexpr const char* kPercent = "percent";
 constexpr const char* kDuration = "duration";
 
-template <class Number>
-sFieldDesc NumberField(Number& field, TypeCode code) {
-    return {&field, code, static_cast<uint16_t>(sizeof field)};
-}
-
 // The attribute keeps the text kind that it is made with, and takes the value's text.
 void WriteAttribute(EXMLGenElement& element, const Chaine& name, const EVariant& value) {
     EXMLData::AssignValue(element.GetAttribute(name), value);
@@ -80,10 +75,10 @@ Chaine CMibError::GetCodeText(uint32_t siteCode) {
 }
 
 void CMibHost::Bind(EXMLElement& host) {
-    host.SetAttribute(kId, NumberField(id_, TypeCode::UInt32));
+    host.SetAttribute(kId, sFieldDesc().SetULong(id_));
     BindSiteText(host, kProtocol, protocol_, kProtocolLimit);
     BindSiteText(host, kAddress, address_, kAddressLimit);
-    host.SetAttribute(kPort, NumberField(port_, TypeCode::UInt16));
+    host.SetAttribute(kPort, sFieldDesc().SetUShort(port_));
     BindSiteText(host, kUserId, userId_, kUserLimit);
     BindSiteText(host, kPassword, password_, kPasswordLimit);
     BindSiteText(host, kFile, file_, kFileLimit);
@@ -114,9 +109,9 @@ EInetURL& CMibHost::GetURL(EInetURL& out) const {
 }
 
 void CMibProgress::Bind(EXMLElement& process) {
-    process.SetAttribute(kStep, NumberField(step_, TypeCode::UInt16));
-    process.SetAttribute(kPercent, NumberField(percent_, TypeCode::UInt8));
-    process.SetAttribute(kDuration, NumberField(duration_, TypeCode::UInt32));
+    process.SetAttribute(kStep, sFieldDesc().SetUShort(step_));
+    process.SetAttribute(kPercent, {&percent_, TypeCode::UInt8, sizeof percent_});
+    process.SetAttribute(kDuration, sFieldDesc().SetULong(duration_));
 }
 
 void CMibRecvRespFile::Bind(EXMLElement& file) {

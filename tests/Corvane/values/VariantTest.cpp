@@ -107,6 +107,48 @@ TEST(BoundVariants, ReadAndWriteTheCallersField) {
     EXPECT_EQ(quantity.GetTypeCode(), TypeCode::Long);
 }
 
+TEST(BoundVariants, TheRecordKindsDescribeTheirFieldsByName) {
+    struct {
+        double price = 0;
+        uint16_t internal = 0;
+        uint32_t id = 0;
+        ETimeStamp date;
+        Chaine code;
+    } record;
+    const struct {
+        sFieldDesc desc;
+        const void* field;
+        TypeCode code;
+        size_t size;
+        const char* text;
+    } cases[] = {
+        {sFieldDesc().SetDouble(record.price), &record.price, TypeCode::Double, 8, "2.5"},
+        {sFieldDesc().SetUShort(record.internal), &record.internal, TypeCode::UInt16, 2, "7"},
+        {sFieldDesc().SetULong(record.id), &record.id, TypeCode::UInt32, 4, "4000000000"},
+        {sFieldDesc().SetTimeStamp(record.date), &record.date, TypeCode::TimeStamp, 8,
+         "01/07/2007 12:30:00"},
+        {sFieldDesc().SetChaine(record.code), &record.code, TypeCode::Chaine, sizeof(Chaine),
+         "C12"},
+    };
+    for (const auto& [desc, field, code, size, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(desc.data, field);
+        EXPECT_EQ(desc.typeCode, code);
+        EXPECT_EQ(desc.size, size);
+
+        EVariant bound;
+        ASSERT_TRUE(bound.BindField(desc));
+        bound.AssignValue(EVariant{Chaine(text)});
+        EXPECT_EQ(bound.GetTypeCode(), code);
+        EXPECT_EQ(bound.ToChaine(), text) << "read back from the field";
+    }
+    EXPECT_EQ(record.price, 2.5);
+    EXPECT_EQ(record.internal, 7);
+    EXPECT_EQ(record.id, 4'000'000'000u);
+    EXPECT_FALSE(record.date.IsNull());
+    EXPECT_EQ(record.code, "C12");
+}
+
 TEST(BoundVariants, CopiesViewTheSameFieldUntilRebound) {
     Record record;
     EVariant first;
