@@ -1,6 +1,8 @@
 #include "Corvane/host/ERegistryKey.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -28,6 +30,14 @@ Chaine Combine(const Chaine& first, const Chaine& second) {
 Chaine FirstText(const RegistryData& data) {
     const std::string_view bytes(data.bytes);
     return Chaine(bytes.substr(0, bytes.find('\0')));
+}
+
+// As the C library reads a number: blanks and a sign, then the digits up to any other character.
+// A number too large gives the nearest limit, on both builds.
+int32_t LeadingNumber(const Chaine& text) {
+    constexpr int kDecimal = 10;
+    return static_cast<int32_t>(
+        std::clamp<long>(std::strtol(text.c_str(), nullptr, kDecimal), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -147,7 +157,7 @@ int32_t ERegistryValue::ReadNumber(int32_t defaultValue) const {
             return static_cast<int32_t>(number);
         }
         case RegistryData::Type::Text:
-        case RegistryData::Type::TextList: return FirstText(*data).ToInt();
+        case RegistryData::Type::TextList: return LeadingNumber(FirstText(*data));
         default: return 0;
     }
 }
