@@ -282,10 +282,17 @@ bool EDateTimeAnalyser::ResolveDate(std::span<Token*> date) const {
         }
         return false;
     };
+    return fits(OrderTriedFirst()) || fits(DateOrder::DayMonthYear) ||
+           fits(DateOrder::MonthDayYear) || fits(DateOrder::YearMonthDay);
+}
+
+DateOrder EDateTimeAnalyser::OrderTriedFirst() const {
+    // The technical language puts the year first in its dates of digits alone, but the texts that
+    // carry its names are the protocols' dates, which put the day before the month: "06-Nov-07".
+    if (language_ == kTechnicalLanguage) return DateOrder::DayMonthYear;
     const ELanguageInfos language(language_);
     language->LoadDateSettings();
-    return fits(language->dateOrder) || fits(DateOrder::DayMonthYear) ||
-           fits(DateOrder::MonthDayYear) || fits(DateOrder::YearMonthDay);
+    return language->dateOrder;
 }
 
 bool EDateTimeAnalyser::MatchOrder(std::span<Token*> date, std::initializer_list<Field> order) {

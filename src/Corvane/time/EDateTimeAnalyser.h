@@ -9,6 +9,7 @@
 #include "Corvane/time/EDateTimeFormat.h"
 
 class ELanguageInfos;
+enum class DateOrder : uint32_t;
 
 // Works out the format of a date, a time or both from one sample. It cuts the sample into tokens,
 // each with the fields it may be, then settles them as [date] [time [year]] [zone].
@@ -61,6 +62,7 @@ private:
 
     bool Resolve();
     bool ResolveDate(std::span<Token*> date) const;
+    DateOrder OrderTriedFirst() const;
     static bool MatchOrder(std::span<Token*> date, std::initializer_list<Field> order);
     static bool CheckTime(std::span<Token> time);
 

@@ -164,6 +164,46 @@ TEST(Analyser, AFormatFromASampleWritesOtherValuesTheSameWay) {
               "Mon, 05 Mar 2007 10:30:00 GMT");
 }
 
+// Peers write their dates with English names whatever the machine's language. Each form reads back
+// to the instant written, over a century of two-digit years.
+TEST(InEveryLanguage, ProtocolDatesReadBackFreeForm) {
+    using enum EDateTimeFormat::Preset;
+    const ETimeZone& local = ETimeZone::Local();
+    const ETimeZone gmt(ZoneId::Gmt);
+    const struct {
+        EDateTimeFormat::Preset preset;
+        const ETimeZone& zone;
+    } forms[] = {
+        {Rfc1123, gmt}, {Rfc850, gmt}, {Asctime, local}, {Iso8601, local}, {Iso8601Basic, local},
+    };
+    for (int year = 1930; year <= 2029; ++year) {
+        // Local hours from 5 to 22 are never skipped or repeated when the clocks change.
+        const ETimeStamp stamp(sDate(year, 1 + year % 12, 1 + year % 28),
+                               sTime(5 + year % 18, year * 13 % 60, year * 17 % 60), local);
+        for (const auto& [preset, zone] : forms) {
+            const Chaine text = stamp.Format(EDateTimeFormat(preset), zone);
+            ETimeStamp read;
+            EXPECT_TRUE(read.ParseFreeForm(text)) << text.View();
+            EXPECT_EQ(read, stamp) << text.View();
+        }
+    }
+
+    const struct {
+        const char* text;
+        sDate date;
+    } dates[] = {
+        {"06 Nov 07", {2007, 11, 6}},
+        {"06-Dec-07", {2007, 12, 6}},
+        {"Tuesday, 06-Nov-07", {2007, 11, 6}},
+        {"Nov 06 07", {2007, 11, 6}},
+    };
+    for (const auto& [text, date] : dates) {
+        sDate read;
+        EXPECT_TRUE(read.ParseFreeForm(text)) << text;
+        EXPECT_EQ(read, date) << text;
+    }
+}
+
 TEST(InAnAmericanMachine, DatesAreReadMonthFirst) {
     ExpectFormats({
         {"05/03/2007", ItemsOf({{2, 2, "/"}, {1, 2, "/"}, {3, 4}})},
