@@ -63,7 +63,16 @@ DateTimeField EDateTimeAnalyser::Token::AnyCandidate() const {
 }
 
 bool EDateTimeAnalyser::Analyse(std::string_view text) {
+    if (AnalyseIn(kCurrentLanguage, text)) return true;
+    // The machine's names differ from the protocols' in a few words ("Sept", or the German "Mo" at
+    // the front of "Mon"), so one of them may settle a text that only the technical language reads.
+    const bool settledInMachines = language_ != kCurrentLanguage && language_ != kTechnicalLanguage;
+    return settledInMachines && AnalyseIn(kTechnicalLanguage, text);
+}
+
+bool EDateTimeAnalyser::AnalyseIn(LanguageId language, std::string_view text) {
     *this = EDateTimeAnalyser();
+    language_ = language;
     tokens_.reserve(kUsualTokenCount);
     for (remaining_ = text; !remaining_.empty();) {
         if (!ReadNext()) return false;

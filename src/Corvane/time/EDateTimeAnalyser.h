@@ -47,6 +47,8 @@ private:
         std::string_view literal;  // What follows it in the sample.
     };
 
+    // Settled in that language from the start, unless it is the current one.
+    bool AnalyseIn(LanguageId language, std::string_view text);
     bool ReadNext();
     bool ReadDigits();
     bool ReadWord(std::string_view word);
