@@ -29,6 +29,8 @@ uint32_t EInetFileDebugFIStream::ReadRaw(void* buffer, uint32_t size) {
     if (count > 0 && copy_) {
         EInetOStream& out = filter_ ? *filter_ : *copy_;
         if (!out.WriteRaw(buffer, count)) throw EInetException(Message::InetWriteFailed);
+        // The copy is there for the time the reader goes no further: a crash, a killed host.
+        copy_->Flush();
     }
     return count;
 }

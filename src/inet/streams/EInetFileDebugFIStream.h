@@ -10,8 +10,9 @@
 #include "inet/streams/EInetFilterIStream.h"
 
 // Delivers the inner's bytes unchanged and writes each of them to a copy file as well, once:
-// bytes that it gives back to the inner at its destruction are not copied again. A failure of
-// the copy file raises EInetFileStreamException from the read that met it.
+// bytes that it gives back to the inner at its destruction are not copied again. When a read
+// returns, the file holds what it read, as far as the copy's filter has let it through. A
+// failure of the copy file raises EInetFileStreamException from the read that met it.
 class EInetFileDebugFIStream : public EInetFilterIStream {
 public:
     // Makes the stream through which the bytes reach the copy file, `file`, which the filter

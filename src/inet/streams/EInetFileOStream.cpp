@@ -14,6 +14,8 @@ EInetFileOStream::EInetFileOStream(const Chaine& path, DeleteOnClose deleteOnClo
 }
 
 EInetFileOStream::~EInetFileOStream() {
+    // Every byte accepted reaches the file, whether or not anybody finished the stream.
+    static_cast<void>(WriteHeld());
     static_cast<void>(file_.Close());
     if (deleteOnClose_ == DeleteOnClose::Yes)
         static_cast<void>(platform::RemoveFile(path_.c_str()));
@@ -41,6 +43,10 @@ void EInetFileOStream::Close() {
     const platform::Error writing = WriteHeld();
     const platform::Error closing = file_.Close();
     ThrowOnFileFailure(writing ? writing : closing, path_);
+}
+
+void EInetFileOStream::Flush() {
+    ThrowOnFileFailure(WriteHeld(), path_);
 }
 
 platform::Error EInetFileOStream::WriteOut(std::span<const char> bytes) {

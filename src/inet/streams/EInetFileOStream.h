@@ -15,8 +15,7 @@
 // system failed to write.
 //
 // Short writes are held in memory and reach the file in blocks of kHeldSize bytes, so the file
-// shows them only once the block is full or the stream finished. What Finish did not write is
-// lost with the stream.
+// shows them only once the block is full, the stream flushed or finished, or destroyed.
 class EInetFileOStream : public EInetOStream {
 public:
     enum class DeleteOnClose : bool { No, Yes };
@@ -24,7 +23,8 @@ public:
 
     // Creates the file.
     EInetFileOStream(const Chaine& path, DeleteOnClose deleteOnClose, uint32_t charset);
-    // Closes the file, ignoring a failure, and deletes it when asked.
+    // Writes what is held and closes the file, ignoring a failure of either, and deletes it when
+    // asked.
     ~EInetFileOStream() override;
 
     // Holds the bytes, or writes them all, or raises. The bytes of a failed write are dropped.
@@ -32,6 +32,9 @@ public:
     // Writes what is held and closes the file, when it is open; raises the first failure of
     // either, the file being closed in any case.
     void Close() override;
+    // Writes what is held, so that the file shows every byte accepted so far; raises a failure,
+    // the bytes held being dropped.
+    void Flush();
 
     const Chaine& GetPath() const { return path_; }
 

@@ -168,6 +168,34 @@ TEST_F(InetFileStreams, AFileIsWrittenThenReadInBlocks) {
     EXPECT_EQ(ReadAll(in), content);
 }
 
+TEST_F(InetFileStreams, EveryByteAcceptedReachesTheFileThoughTheStreamIsNotFinished) {
+    constexpr uint32_t kBlock = EInetFileOStream::kHeldSize;
+    const struct {
+        const char* what;
+        std::vector<uint32_t> sizes;
+    } cases[] = {
+        {"a short write", {31}},
+        {"a block filled, then a short write", {kBlock - 1, 2}},
+        {"a write longer than a block", {kBlock + 1}},
+        {"short writes around a long one", {5, kBlock + 1, 7}},
+    };
+    for (const auto& [what, sizes] : cases) {
+        std::string expected;
+        {
+            EInetFileOStream out(Chaine(scratch_.PathOf("unfinished.xml")),
+                                 EInetFileOStream::DeleteOnClose::No, 0);
+            for (const uint32_t size : sizes) {
+                const std::string piece(size, static_cast<char>('a' + expected.size() % 26));
+                out.Write(piece);
+                expected += piece;
+            }
+        }
+        const std::string written = scratch_.Read("unfinished.xml");
+        EXPECT_EQ(written.size(), expected.size()) << what;
+        EXPECT_TRUE(written == expected) << what;
+    }
+}
+
 TEST_F(InetFileStreams, DeletingOnCloseRemovesTheFile) {
     const Chaine read(scratch_.AddFile("read.xml", "<a/>"));
     const Chaine written(scratch_.PathOf("written.xml"));
@@ -339,8 +367,11 @@ TEST(InetFileDebugFIStream, EveryByteReadIsCopiedOnce) {
     ScriptedSource source({"<orders>", "<order/>", "</orders>"});
     {
         EInetFileDebugFIStream copy(&source, Chaine(scratch.PathOf("copy.xml")));
+        // The copy holds each read as soon as it returns, for whoever looks while it goes on.
         ASSERT_TRUE(copy.Fill());
+        EXPECT_EQ(scratch.Read("copy.xml"), "<orders>");
         ASSERT_TRUE(copy.Fill());
+        EXPECT_EQ(scratch.Read("copy.xml"), "<orders><order/>");
         EXPECT_EQ(copy.Take(10), "<orders><o");
     }
     // What went back unread was copied when it was read, and is not copied again.
@@ -384,6 +415,7 @@ TEST(InetFileDebugFIStream, TheCopyGoesThroughItsFilterAndTheReaderGetsTheBytesU
             &source, Chaine(scratch.PathOf("copy.xml")),
             [](EInetOStream* file) { return std::make_unique<HideDigits>(file); });
         EXPECT_EQ(ReadAll(copy), "<a>12</a><b>3</b>");
+        EXPECT_EQ(scratch.Read("copy.xml"), "<a>##</a><b>#</b>");
     }
     EXPECT_EQ(scratch.Read("copy.xml"), "<a>##</a><b>#</b>[end]");
 
