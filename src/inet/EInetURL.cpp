@@ -38,6 +38,28 @@ bool StartsWithNoCase(const Chaine& text, std::string_view prefix) {
            Chaine(text.View().substr(0, prefix.size())).EqualsNoCase(prefix);
 }
 
+constexpr unsigned char kBlank = 0x20;
+constexpr unsigned char kDelete = 0x7F;
+
+// `text` with each byte for which `encodes` is true written "%XX".
+template <class Predicate>
+Chaine& PercentEncoded(Chaine& out, const Chaine& text, Predicate encodes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.GetLength());
+    for (const char c : text.View()) {
+        if (encodes(c)) {
+            const auto byte = static_cast<unsigned char>(c);
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0xF];
+        } else {
+            encoded += c;
+        }
+    }
+    return out.Assign(encoded);
+}
+
 Chaine Encoded(const Chaine& text, EInetURL::Form form, EInetURL::Slash slash) {
     if (form == EInetURL::Form::Encoded) return text;
     Chaine out;
@@ -59,21 +81,17 @@ void EInetURL::Clear() {
 }
 
 Chaine& EInetURL::Encode(Chaine& out, const Chaine& text, Slash slash) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(text.GetLength());
-    for (const char c : text.View()) {
-        if (IsAsciiDigit(c) || IsAsciiLetter(c) || c == '.' || c == '~' || c == '-' ||
-            (c == '/' && slash == Slash::Keep)) {
-            encoded += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0xF];
-        }
-    }
-    return out.Assign(encoded);
+    return PercentEncoded(out, text, [slash](char c) {
+        return !(IsAsciiDigit(c) || IsAsciiLetter(c) || c == '.' || c == '~' || c == '-' ||
+                 (c == '/' && slash == Slash::Keep));
+    });
+}
+
+Chaine& EInetURL::EncodeControls(Chaine& out, const Chaine& text) {
+    return PercentEncoded(out, text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= kBlank || byte == kDelete;
+    });
 }
 
 Chaine& EInetURL::Decode(Chaine& out, const Chaine& text) {

@@ -43,6 +43,9 @@ public:
 
     // Keeps ASCII letters, digits, '.', '~', '-' (and '/' when asked); any other byte is "%XX".
     static Chaine& Encode(Chaine& out, const Chaine& text, Slash slash);
+    // Control bytes, blanks and DEL become "%XX"; every other byte stays, '%' too. A request
+    // target so encoded cannot end or split its line, and means what it meant to the server.
+    static Chaine& EncodeControls(Chaine& out, const Chaine& text);
     // "%XX" becomes its byte. A '%' not followed by two letters or digits is dropped; letters
     // that are not hexadecimal digits end the number early ("%4G" gives 4).
     static Chaine& Decode(Chaine& out, const Chaine& text);

@@ -105,6 +105,8 @@ void EHTTPSendRequest::WriteRequestLine(EInetOStream* out) {
     }
     // Every other '#' is encoded, so the first one starts the fragment.
     target = target.BeforeFirst('#');
+    // A URL's text, from a file or the registry, may hold what would end the line.
+    EInetURL::EncodeControls(target, target);
     out->BeginBuffer();
     out->Write(method_ + ' ' + target + VersionText(version_));
     out->NewLine(EInetOStream::Force::No);

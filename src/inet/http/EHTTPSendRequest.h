@@ -60,7 +60,8 @@ public:
     void SetKeepAlive();
 
     // Method, target and version, ended by the stream's line end. The target never holds the
-    // URL's fragment, nor, in its absolute form, its user and password.
+    // URL's fragment, nor, in its absolute form, its user and password; its control bytes,
+    // blanks and DEL are percent-encoded, so that it is one word of one line.
     void WriteRequestLine(EInetOStream* out);
     // The header lines and the empty line after them; nothing for HTTP/0.9. A Content-Length line
     // of the document's size is written when the header has none; a first Negotiate token goes

@@ -307,6 +307,41 @@ TEST(HTTPClient, TheProxyCredentialsGoOnlyToTheProxy) {
     EXPECT_EQ(server.Failures(), "");
 }
 
+TEST(HTTPClient, AURLCannotSplitItsRequest) {
+    struct Case {
+        const char* what;
+        const char* pathAndQuery;
+        bool throughProxy;
+        const char* requestLine;
+    };
+    const Case cases[] = {
+        {"a second request in the query",
+         "/x.asp?a=1\r\nX-Injected: yes\r\n\r\nGET /second HTTP/1.0", false,
+         "GET /x.asp?a=1%0D%0AX-Injected:%20yes%0D%0A%0D%0AGET%20/second%20HTTP/1.0 HTTP/1.0"},
+        {"control bytes in the path", "/a\nb\tc\x7F d", false, "GET /a%0Ab%09c%7F%20d HTTP/1.0"},
+        {"a line through the proxy", "/x?a=1\rX-Injected: yes", true,
+         "GET http://127.0.0.2:9/x?a=1%0DX-Injected:%20yes HTTP/1.0"},
+        {"a URL already encoded", "/a%20b?q=%0D%41&r=~", false, "GET /a%20b?q=%0D%41&r=~ HTTP/1.0"},
+    };
+    for (const auto& [what, pathAndQuery, throughProxy, requestLine] : cases) {
+        ScriptedServer server({Script().ReadRequest().Send(kOk)});
+        EHTTPProxy proxy;
+        proxy.SetServer(Chaine("127.0.0.1"), server.Port());
+        const std::string authority =
+            throughProxy ? "127.0.0.2:9" : "127.0.0.1:" + std::to_string(server.Port());
+        Client client("http://" + authority + pathAndQuery, "GET",
+                      throughProxy ? proxy : EHTTPProxy());
+
+        EXPECT_EQ(Get(client), "hello") << what;
+        const std::string request = server.Received(0);
+        EXPECT_THAT(request, StartsWith(std::string(requestLine) + "\r\nHost: ")) << what;
+        EXPECT_THAT(request, Not(HasSubstr("\nX-Injected"))) << what;
+        EXPECT_EQ(request.find("\r\n\r\n"), request.size() - 4) << what;
+        EXPECT_EQ(server.Connections(), 1U) << what;
+        EXPECT_EQ(server.Failures(), "") << what;
+    }
+}
+
 TEST(HTTPClient, KeptLinesFollowTheNextURL) {
     struct Case {
         Reuse reuse;
