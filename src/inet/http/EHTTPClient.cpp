@@ -174,6 +174,8 @@ void EHTTPClient::SendDocument(EarlyStatus earlyStatus) {
     try {
         do {
             const uint32_t size = request_.GetDocument().GetSize(MimeMode::kBody);
+            // A length that cannot be announced is refused before the server hears of it.
+            if (size == EMimePart::kUnknownSize) throw EInetException(Message::InetTooMuchDataSent);
             std::unique_ptr<EInetOStream> body =
                 BeginRequest(size, Charset::Windows1252, earlyStatus);
             request_.WriteBody(body.get());

@@ -128,7 +128,8 @@ public:
     // Drops the body stream, then waits for the answer's head (ReadResponseHeader).
     void EndRequest(std::unique_ptr<EInetOStream> body);
     // Sends the request's own document as the body, repeating while the answer asks for
-    // credentials. A failure passes unchanged.
+    // credentials. A failure passes unchanged. A document whose size cannot be told throws
+    // EInetException InetTooMuchDataSent before anything is sent.
     void SendDocument(EarlyStatus earlyStatus);
     // Whether the answer has made the client prepare the request again with credentials, so that
     // it must be sent again.

@@ -152,7 +152,8 @@ uint32_t EMimeDoc::GetSize(uint32_t mode) const {
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t partSize = GetPart(i)->GetSize(PartMode(mode));
             if (partSize == kUnknownSize) return kUnknownSize;
-            size += partSize + boundaryLength + kDelimiterExtra + (i > 0 ? kLineEndSize : 0);
+            size +=
+                uint64_t{partSize} + boundaryLength + kDelimiterExtra + (i > 0 ? kLineEndSize : 0);
         }
         size += boundaryLength + (count > 0 ? kCloseExtra : kCloseExtraWithoutParts);
     } else if (count > 0) {

@@ -62,7 +62,8 @@ public:
     bool CheckBoundary(const Chaine& boundary) const override;
     bool IsMultipart() const override;
     // With MimeMode::kHeader, the header and its blank line (a Content-Length line that Write
-    // adds is not counted); then the body. kUnknownSize when a part's size is.
+    // adds is not counted); then the body. kUnknownSize when a part's size is, or when the sum
+    // reaches it.
     uint32_t GetSize(uint32_t mode) const override;
     // With MimeMode::kHeader, a Content-Length line of the body's size first, unless
     // MimeMode::kNoContentLength, the header holds one, or the size cannot be told; then the

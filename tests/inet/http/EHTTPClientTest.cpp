@@ -11,6 +11,7 @@
 #include "inet/EInetException.h"
 #include "inet/http/EHTTPClient.h"
 #include "inet/http/EHTTPReadResponse.h"
+#include "inet/mime/EMimePart.h"
 #include "inet/streams/EInetFilterOStream.h"
 #include "inet/streams/EInetIStream.h"
 #include "inet/streams/EInetOStream.h"
@@ -466,6 +467,28 @@ TEST(HTTPClient, TheDocumentIsSentWhenTheAnswerIsAsked) {
     EXPECT_THAT(request.substr(head), HasSubstr("name=\"archive\"; filename=\"archive.zip\""));
     EXPECT_THAT(request.substr(head), HasSubstr(std::string("\r\n\r\nPK\3\4\0\1\2\r\n", 11)));
     EXPECT_EQ(server.Failures(), "");
+}
+
+// Cannot tell its size, as a file of 4 GB or more.
+class UnmeasurablePart : public EMimePart {
+public:
+    bool HasHeader() const override { return true; }
+    uint32_t GetSize(uint32_t /*mode*/) const override { return kUnknownSize; }
+    void Write(EInetOStream& /*out*/, uint32_t /*mode*/) const override {}
+};
+
+TEST(HTTPClient, ADocumentWhoseLengthCannotBeAnnouncedIsRefusedBeforeAnythingIsSent) {
+    ScriptedServer server({});
+    Client client(server.Url("/put"), "POST");
+    UnmeasurablePart part;
+    EMimeDocFormData& document = client.GetRequest().GetDocument();
+    document.GetPartAt(1) = {false, &part};
+    document.UpdateContentType();
+
+    const auto failure = Caught([&] { Get(client); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->GetCode(), 28143);
+    EXPECT_EQ(server.Connections(), 0U);
 }
 
 TEST(HTTPClient, CopiesOfTheTrafficHideTheCredentials) {

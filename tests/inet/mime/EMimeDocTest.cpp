@@ -246,6 +246,60 @@ TEST(MimeDocument, EveryShapeMeasuresWhatItWrites) {
     }
 }
 
+// Reports the data size it is given and has no data to write, so that a size near 4 GB is
+// measured without a file of that size.
+class AnnouncedPart : public EMimePartTyped {
+public:
+    AnnouncedPart() : EMimePartTyped(Chaine("application/octet-stream"), Chaine()) {}
+
+    uint32_t GetDataSize() const override { return dataSize; }
+    void WriteData(EInetOStream& /*out*/, uint32_t /*mode*/) const override {}
+
+    uint32_t dataSize = 0;
+};
+
+TEST(MimeDocument, ASizeThatDoesNotFitIsUnknownAndNeverWraps) {
+    constexpr uint32_t kUnknown = EMimePart::kUnknownSize;
+    // What the document and each of its parts measure while the parts have no data.
+    struct Frames {
+        uint32_t document;
+        uint32_t part;
+    };
+    const struct {
+        const char* what;
+        uint32_t parts;
+        uint32_t (*dataSize)(const Frames& frames);
+        bool fits;
+    } cases[] = {
+        {"a small part", 1, [](const Frames&) { return 1000U; }, true},
+        {"the largest document", 1,
+         [](const Frames& f) { return EMimePart::kUnknownSize - f.document - 1; }, true},
+        {"one byte more", 1, [](const Frames& f) { return EMimePart::kUnknownSize - f.document; },
+         false},
+        {"the largest part", 1,
+         [](const Frames& f) { return EMimePart::kUnknownSize - f.part - 1; }, false},
+        {"a part whose own size is unknown", 1,
+         [](const Frames&) { return EMimePart::kUnknownSize - 1; }, false},
+        {"two parts of 3 GB", 2, [](const Frames&) { return 3'000'000'000U; }, false},
+    };
+    for (const auto& [what, count, dataSize, fits] : cases) {
+        EMimeDocFormData document;
+        std::vector<AnnouncedPart> parts(count);
+        for (uint32_t i = 0; i < count; ++i) document.GetPartAt(i + 1) = {false, &parts[i]};
+        document.UpdateContentType();
+        const Frames frames{document.GetSize(kBody), parts[0].GetSize(kHeader)};
+        ASSERT_EQ(frames.document, Written(document, kBody).size()) << what;
+
+        const uint32_t size = dataSize(frames);
+        for (AnnouncedPart& part : parts) part.dataSize = size;
+        const uint64_t expected = fits ? frames.document + uint64_t{count} * size : kUnknown;
+        EXPECT_EQ(document.GetSize(kBody), expected) << what;
+        // The head announces no length rather than a wrong one.
+        EXPECT_EQ(Written(document, kHead).find("Content-Length") != std::string::npos, fits)
+            << what;
+    }
+}
+
 TEST(MimeDocument, AMixedDocumentWithOnePartIsThatPart) {
     const support::ScratchFolder folder;
     EMimeDoc document(EMimeDoc::HeaderKind::Mime);
