@@ -154,11 +154,14 @@ TEST(EXMLParser, AfterAFailureEveryCallFailsAgain) {
         EXPECT_THROW(parser.ParseNext(), EXMLParsingException);
         EXPECT_THROW(parser.ParseAll(), EXMLParsingException);
         EXPECT_THROW(parser.ReadEvent(), EXMLParsingException);
-        try {
-            parser.NextEvent();
-        } catch (const EXMLParsingException& e) {
-            EXPECT_EQ(e.GetCode(), static_cast<int32_t>(Message::XmlEndTagMismatch));
-        }
+        EXPECT_THROW(parser.NextEvent(), EXMLParsingException);
+    }
+    // It is the first failure that comes back.
+    try {
+        parser.NextEvent();
+        ADD_FAILURE() << "read on after a failure";
+    } catch (const EXMLParsingException& e) {
+        EXPECT_EQ(e.GetCode(), static_cast<int32_t>(Message::XmlEndTagMismatch));
     }
 }
 
