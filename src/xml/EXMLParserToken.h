@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "Corvane/text/Chaine.h"
 #include "inet/streams/EInetStreamPosition.h"
@@ -31,6 +32,20 @@ public:
         // section.
         kText = 8,
     };
+
+    // White space, which separates tokens.
+    static constexpr std::string_view kSpaces = " \t\r\n";
+    // What ends a word of content, and a name or an unquoted value inside a tag.
+    static constexpr std::string_view kContentDelimiters = "<> '\"\t\r\n";
+    static constexpr std::string_view kTagDelimiters = "<> '\"\t\r\n=/";
+    // The markup that a '<' opens and the text that ends it. A comment, a processing instruction
+    // or a declaration (a '<' and '!' that opens neither of the others) is skipped wherever a
+    // token may stand, inside tags too; a CDATA section is a token of text, its content.
+    static constexpr std::string_view kCommentOpen = "<!--";
+    static constexpr std::string_view kCommentClose = "-->";
+    static constexpr std::string_view kCDataOpen = "<![CDATA[";
+    static constexpr std::string_view kCDataClose = "]]>";
+    static constexpr std::string_view kInstructionClose = "?>";
 
     EXMLParserToken() = default;
     EXMLParserToken(const EXMLParserToken&) = default;

@@ -23,16 +23,16 @@ constexpr DelimiterSet MakeSet(std::string_view members) {
     return set;
 }
 
-constexpr DelimiterSet kContentDelimiters = MakeSet("<> '\"\t\r\n"sv);
-constexpr DelimiterSet kTagDelimiters = MakeSet("<> '\"\t\r\n=/"sv);
-constexpr DelimiterSet kSpaces = MakeSet(" \t\r\n"sv);
+constexpr DelimiterSet kContentDelimiters = MakeSet(EXMLParserToken::kContentDelimiters);
+constexpr DelimiterSet kTagDelimiters = MakeSet(EXMLParserToken::kTagDelimiters);
+constexpr DelimiterSet kSpaces = MakeSet(EXMLParserToken::kSpaces);
 constexpr DelimiterSet kAngles = MakeSet("<>"sv);
 
-constexpr std::string_view kCommentOpen = "<!--"sv;
-constexpr std::string_view kCommentClose = "-->"sv;
-constexpr std::string_view kCDataOpen = "<![CDATA["sv;
-constexpr std::string_view kCDataClose = "]]>"sv;
-constexpr std::string_view kInstructionClose = "?>"sv;
+constexpr std::string_view kCommentOpen = EXMLParserToken::kCommentOpen;
+constexpr std::string_view kCommentClose = EXMLParserToken::kCommentClose;
+constexpr std::string_view kCDataOpen = EXMLParserToken::kCDataOpen;
+constexpr std::string_view kCDataClose = EXMLParserToken::kCDataClose;
+constexpr std::string_view kInstructionClose = EXMLParserToken::kInstructionClose;
 // A declaration's '>' signs are counted from its third character.
 constexpr uint32_t kDeclarationBody = 2;
 // A name's place in the cache depends on its length and on its first and last four bytes, which

@@ -82,19 +82,18 @@ std::optional<char> DecodeNumber(std::string_view digits) {
     return platform::UnicodeToAnsi(code).value_or(platform::kReplacementChar);
 }
 
-// The character that the reference named `name` (between '&' and ';') stands for.
-std::optional<char> DecodeReference(std::string_view name) {
+}  // namespace
+
+std::optional<char> DecodeXMLReference(std::string_view name) {
     if (name.starts_with('#')) return DecodeNumber(name.substr(1));
     const auto* entity = std::ranges::find(kEntities, name, &Entity::name);
     if (entity == kEntities.end()) return std::nullopt;
     return entity->character;
 }
 
-bool IsNameCharacter(char c) {
+bool IsXMLReferenceCharacter(char c) {
     return (c >= '0' && c <= '9') || ((c | ' ') >= 'a' && (c | ' ') <= 'z') || c == '#';
 }
-
-}  // namespace
 
 void EncodeXMLEntities(Chaine& text) {
     const std::string_view in = text.View();
@@ -139,10 +138,10 @@ void DecodeXMLEntities(Chaine& text) {
     while (ampersand != std::string_view::npos) {
         // Names and numbers are letters, digits and '#', so no other ampersand is looked at twice.
         size_t end = ampersand + 1;
-        while (end < in.size() && IsNameCharacter(in[end])) ++end;
+        while (end < in.size() && IsXMLReferenceCharacter(in[end])) ++end;
         std::optional<char> decoded;
         if (end < in.size() && in[end] == ';') {
-            decoded = DecodeReference(in.substr(ampersand + 1, end - ampersand - 1));
+            decoded = DecodeXMLReference(in.substr(ampersand + 1, end - ampersand - 1));
         }
         if (decoded) {
             out = std::ranges::copy(in.substr(copied, ampersand - copied), out).out;
