@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "inet/EInetException.h"
+#include "xml/EXMLParserToken.h"
+#include "xml/XMLEntities.h"
 
 namespace {
 
@@ -27,9 +29,15 @@ constexpr size_t kLongestSecretName =
     LongestOf({kSecretAttributes[0], kSecretAttributes[1], kSecretElements[0], kSecretElements[1]});
 
 constexpr Unit kLastAscii = 0x7F;
-constexpr std::string_view kCdataOpening = "[CDATA["sv;
-// "</" and the blanks that may follow it before the name, as far as they are kept.
-constexpr size_t kHeldEndTagStart = 16;
+// What follows "<!" in a CDATA section's opening.
+constexpr std::string_view kCdataOpening = EXMLParserToken::kCDataOpen.substr(2);
+constexpr std::string_view kCdataClose = EXMLParserToken::kCDataClose;
+// The start of an end tag inside a secret that is held back: "</", blanks and the name as
+// written, quotes and character references included.
+constexpr size_t kHeldEndTag = 64;
+// What stands between the ampersand and the ';' of a character's reference, leading zeros but one
+// left out: "#x" or "#", a zero and seven digits at most.
+constexpr size_t kLongestReference = 12;
 // The bytes gathered for one write of the inner.
 constexpr size_t kOutputRun = 4096;
 // How much of the framing that cuts a UTF-16 unit waits for the unit's second byte.
@@ -54,18 +62,33 @@ constexpr uint32_t kStatusDigits = 3;
 constexpr uint32_t kDecimal = 10;
 constexpr uint32_t kHexadecimal = 16;
 
+using AsciiSet = std::array<bool, kLastAscii + 1>;
+
+constexpr AsciiSet MakeSet(std::string_view members) {
+    AsciiSet set{};
+    for (const char c : members) set[static_cast<uint8_t>(c)] = true;
+    return set;
+}
+
+// The parser's own sets.
+constexpr AsciiSet kBlanks = MakeSet(EXMLParserToken::kSpaces);
+constexpr AsciiSet kTagDelimiters = MakeSet(EXMLParserToken::kTagDelimiters);
+
+bool IsIn(const AsciiSet& set, Unit unit) {
+    return unit <= kLastAscii && set[unit];
+}
+
 bool IsBlank(Unit unit) {
-    return unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n';
+    return IsIn(kBlanks, unit);
 }
 
 bool IsQuote(Unit unit) {
     return unit == '"' || unit == '\'';
 }
 
-// What ends a name or an unquoted value in a tag, as the parser cuts them.
+// What ends a name or an unquoted value in a tag.
 bool IsTagDelimiter(Unit unit) {
-    return IsBlank(unit) || IsQuote(unit) || unit == '<' || unit == '>' || unit == '=' ||
-           unit == '/';
+    return IsIn(kTagDelimiters, unit);
 }
 
 uint8_t Byte(char c) {
@@ -110,26 +133,36 @@ std::optional<uint64_t> LeadingNumber(std::string_view text, uint32_t base, size
     return number;
 }
 
-// The first characters of a name, enough to tell whether it is a secret's.
-class Name {
+// What the parser makes of a token's text (a name, a value), as far as it can be a secret's
+// name: the text without the quotes at either end, its character references decoded. Only the
+// first characters are kept, enough to tell whether it is a secret's.
+class TokenValue {
 public:
-    void Begin(Unit unit) {
-        length_ = 0;
-        unlike_ = false;
-        Add(unit);
-    }
+    void Begin() { *this = TokenValue(); }
 
+    // The next unit of the token's text, its quotes included.
     void Add(Unit unit) {
-        if (length_ == chars_.size() || unit > kLastAscii) {
-            unlike_ = true;
+        if (unlike_) return;
+        if (!begun_) {
+            begun_ = true;
+            // Text in apostrophes loses its apostrophes, any other its double quotes.
+            stripped_ = unit == '\'' ? Unit{'\''} : Unit{'"'};
+        }
+        if (unit == stripped_) {
+            // Those that lead are dropped, and those that end the text.
+            if (inside_) ++trailing_;
             return;
         }
-        chars_[length_++] = static_cast<char>(unit);
+        inside_ = true;
+        // A quote inside: no secret's name holds one.
+        if (trailing_ != 0) unlike_ = true;
+        Decode(unit);
     }
 
-    bool Is(std::string_view name) const { return !unlike_ && View() == name; }
+    // Whether the token's text, now whole, reads as `name`.
+    bool Is(std::string_view name) const { return !unlike_ && !inReference_ && View() == name; }
 
-    // The name of `names` that this one is, or the empty name.
+    // The name of `names` that the token reads as, or the empty name.
     template <size_t Count>
     std::string_view FindIn(const std::array<std::string_view, Count>& names) const {
         const auto found = std::ranges::find_if(names, [&](std::string_view n) { return Is(n); });
@@ -137,12 +170,68 @@ public:
     }
 
 private:
+    void Decode(Unit unit) {
+        if (!inReference_) {
+            if (unit == '&') {
+                inReference_ = true;
+                referenceLength_ = 0;
+            } else {
+                Put(unit);
+            }
+            return;
+        }
+        if (unit == ';') {
+            inReference_ = false;
+            const std::optional<char> decoded = DecodeXMLReference(Reference());
+            // A reference that stands for nothing stays as written, ampersand and all.
+            if (decoded) {
+                Put(Byte(*decoded));
+            } else {
+                unlike_ = true;
+            }
+            return;
+        }
+        if (unit > kLastAscii || !IsXMLReferenceCharacter(static_cast<char>(unit))) {
+            unlike_ = true;
+            return;
+        }
+        // Leading zeros change no number: one is kept, so that "#0x70" stays no number.
+        const std::string_view reference = Reference();
+        const size_t digits = reference.starts_with("#x") || reference.starts_with("#X") ? 2 : 1;
+        if (unit == '0' && reference.starts_with('#') && reference.substr(digits) == "0") return;
+        if (referenceLength_ == reference_.size()) {
+            // Longer than any character's reference.
+            unlike_ = true;
+            return;
+        }
+        reference_[referenceLength_++] = static_cast<char>(unit);
+    }
+
+    void Put(Unit unit) {
+        if (length_ == chars_.size() || unit > kLastAscii) {
+            unlike_ = true;
+            return;
+        }
+        chars_[length_++] = static_cast<char>(unit);
+    }
+
     std::string_view View() const { return {chars_.data(), length_}; }
+    std::string_view Reference() const { return {reference_.data(), referenceLength_}; }
 
     std::array<char, kLongestSecretName> chars_{};
     size_t length_ = 0;
-    // Longer than any secret's name, or not ASCII.
+    // Longer than any secret's name, not ASCII, or holding what none of them holds.
     bool unlike_ = false;
+    bool begun_ = false;
+    // The quote that is stripped, and whether anything else has come.
+    Unit stripped_ = '"';
+    bool inside_ = false;
+    // The quotes that came last, which end the text unless more follows.
+    uint32_t trailing_ = 0;
+    // The reference after an ampersand, as far as it has come.
+    bool inReference_ = false;
+    std::array<char, kLongestReference> reference_{};
+    size_t referenceLength_ = 0;
 };
 
 }  // namespace
@@ -193,15 +282,19 @@ private:
 
 // ---- Tokens
 
-// Follows the constructs as the parser reads them, so that a "</x>" in a comment or a CDATA
-// section ends nothing, and counts the elements opened inside a secret one, so that only its own
-// end tag ends the mask. Malformed markup is never an error: at worst more is masked.
+// Follows the document as the parser cuts it: in content, the markup that a '<' opens; inside a
+// tag, its tokens, with the comments, processing instructions and declarations that the parser
+// skips between them. A name or a value is what the parser reads: a word, a quoted string or a
+// CDATA section, without its quotes and with its references decoded. So a "</x>" in a comment or
+// a CDATA section ends nothing, and only what the parser takes for a secret's name opens a mask.
+// The elements opened inside a secret one are counted, so that only its own end tag ends the
+// mask. Malformed markup is never an error: at worst more is masked.
 class CMibMaskSecretsOStream::Tokens {
 public:
     // What the copy shows in the place of a character, in this order.
     struct Shown {
-        // The start of the end tag of the masked element, held back until its name was whole.
-        bool endTag = false;
+        // Characters held back until it was clear that they show: Released().
+        bool released = false;
         bool unit = true;
         bool mask = false;
     };
@@ -210,53 +303,58 @@ public:
 
     Fate NextFate() const;
     Shown Take(Unit unit);
-    // With Shown::endTag: that start, "</" and the element's name, in ASCII.
-    std::string_view HeldEndTag() const { return {held_.data(), heldLength_}; }
+    // With Shown::released: the start of the masked element's end tag ("</", blanks, the name as
+    // written), or the "]]" that ends a masked CDATA value; in ASCII.
+    std::string_view Released() const { return released_; }
 
 private:
     enum class State : uint8_t {
         Text,
-        TagOpen,        // after '<'
-        BeforeTagName,  // the blanks after '<', which the parser skips
-        TagName,
-        InTag,          // between the attributes of a start tag
+        MarkupOpen,     // after '<'
+        BetweenTokens,  // inside a tag, where the parser skips white space
+        Word,           // a name or an unquoted value
+        Quoted,         // a quoted name or value, up to its closing quote
         EmptyTagSlash,  // a '/' in a start tag: with '>' next, the element is empty
-        AttributeName,
-        AfterAttributeName,
-        BeforeValue,  // after '='
-        QuotedValue,
-        UnquotedValue,
-        EndTagOpen,  // after "</"
-        EndTagName,
-        EndTagRest,    // up to the '>' of an end tag
-        Bang,          // after "<!"
-        BangDash,      // after "<!-"
-        CdataOpening,  // within "<![CDATA["
-        Comment,       // up to "-->"
-        Cdata,         // up to "]]>"
-        Instruction,   // up to "?>"
-        Declaration,   // up to the '>' that balances its '<'
+        Bang,           // after "<!"
+        BangDash,       // after "<!-"
+        CdataOpening,   // within "<![CDATA["
+        Comment,        // up to "-->"
+        Cdata,          // up to "]]>"
+        Instruction,    // up to "?>"
+        Declaration,    // up to the '>' that balances its '<'
     };
+    // The token that the parser expects next inside a tag.
+    enum class Expect : uint8_t { StartName, Attribute, Equals, Value, EndName, EndClose };
 
     bool Masking() const { return !masked_.empty(); }
     // In a secret, everything is hidden.
     Shown Ordinary() const { return {.unit = !Masking()}; }
-    Shown EndStartTag();
-    Shown EndEndTagName(Unit unit);
-    // A '<' within a tag, where the parser gives up: the copy follows the markup that it starts.
-    Shown AbandonTag(Unit unit) {
-        state_ = State::Text;
-        return Take(unit);
-    }
-    void Hold(char c);
+    // What shows of a unit of the token being read.
+    Shown OfToken() const { return {.unit = !Masking() && !maskingValue_}; }
+
+    void OpenMarkup();
+    Shown TakeMarkupOpen(Unit unit);
+    Shown TakeBetweenTokens(Unit unit);
+    Shown TakeCdataToken(Unit unit);
+    Shown BeginToken(State state, Unit unit);
+    void AddToToken(Unit unit);
+    // Whether the token was the name of the masked element's end tag: the mask has ended.
+    bool EndToken();
+    Shown CloseTag();
+    void EndConstruct() { state_ = inTag_ ? State::BetweenTokens : State::Text; }
+    void Hold(Unit unit);
 
     State state_ = State::Text;
-    Name name_;
+    // The markup being read stands inside a tag, where the parser goes on after it.
+    bool inTag_ = false;
+    Expect expect_ = Expect::StartName;
+    TokenValue value_;
+    Unit quote_ = 0;
     // The secret element whose start tag is being read; empty for any other.
     std::string_view opening_;
-    // The attribute value being read is a secret.
-    bool secretValue_ = false;
-    Unit quote_ = 0;
+    // The last attribute name was a secret's, and the value that follows it is hidden.
+    bool secretName_ = false;
+    bool maskingValue_ = false;
     // The progress of the construct: the '-' or ']' just seen, whether a '?' was last, the depth
     // of a declaration's '<', the characters of "[CDATA[" matched.
     size_t count_ = 0;
@@ -266,153 +364,61 @@ private:
     // The elements open inside it.
     uint32_t depth_ = 0;
     // While an end tag may be the masked element's own: what the copy will show of its start.
-    std::array<char, kHeldEndTagStart + kLongestSecretName> held_{};
+    std::array<char, kHeldEndTag> held_{};
     size_t heldLength_ = 0;
     bool holding_ = false;
+    std::string_view released_;
 };
 
 CMibMaskSecretsOStream::Tokens::Fate CMibMaskSecretsOStream::Tokens::NextFate() const {
+    const bool inToken = state_ == State::Word || state_ == State::Quoted;
     if (Masking()) {
-        // Only the delimiter after the masked element's own end-tag name shows.
-        return state_ == State::EndTagName && depth_ == 0 && holding_ ? Fate::ByValue
-                                                                      : Fate::Hidden;
+        // Only the character that ends the masked element's own end-tag name shows.
+        const bool nameEnds = holding_ && depth_ == 0 && expect_ == Expect::EndName && inToken;
+        return nameEnds ? Fate::ByValue : Fate::Hidden;
     }
-    const bool inValue = state_ == State::BeforeValue || state_ == State::QuotedValue ||
-                         state_ == State::UnquotedValue;
-    return secretValue_ && inValue ? Fate::ByValue : Fate::Shown;
+    const bool beforeValue =
+        secretName_ && expect_ == Expect::Value && state_ == State::BetweenTokens;
+    return maskingValue_ || beforeValue ? Fate::ByValue : Fate::Shown;
 }
 
 CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::Take(Unit unit) {
     const Shown content = Ordinary();
     switch (state_) {
         case State::Text:
-            if (unit == '<') {
-                state_ = State::TagOpen;
-                heldLength_ = 0;
-                holding_ = Masking() && depth_ == 0;
-                Hold('<');
-            }
+            if (unit == '<') OpenMarkup();
             return content;
-        case State::TagOpen:
-            if (unit == '/') {
-                Hold('/');
-                state_ = State::EndTagOpen;
-            } else if (unit == '?') {
-                count_ = 0;
-                state_ = State::Instruction;
-            } else if (unit == '!') {
-                state_ = State::Bang;
-            } else {
-                opening_ = {};
-                state_ = State::BeforeTagName;
-                return Take(unit);
-            }
-            return content;
-        case State::BeforeTagName:
-            if (IsBlank(unit)) return content;
+        case State::MarkupOpen: return TakeMarkupOpen(unit);
+        case State::BetweenTokens: return TakeBetweenTokens(unit);
+        case State::Word:
             if (IsTagDelimiter(unit)) {
-                state_ = State::InTag;
-                return Take(unit);
+                const bool released = EndToken();
+                state_ = State::BetweenTokens;
+                Shown shown = Take(unit);
+                shown.released = released;
+                return shown;
             }
-            name_.Begin(unit);
-            state_ = State::TagName;
-            return content;
-        case State::TagName:
-            if (IsTagDelimiter(unit)) {
-                if (!Masking()) opening_ = name_.FindIn(kSecretElements);
-                state_ = State::InTag;
-                return Take(unit);
+            AddToToken(unit);
+            return OfToken();
+        case State::Quoted:
+            if (unit == quote_) {
+                value_.Add(unit);
+                const bool released = EndToken();
+                state_ = State::BetweenTokens;
+                return {.released = released, .unit = Ordinary().unit};
             }
-            name_.Add(unit);
-            return content;
-        case State::InTag:
-            if (unit == '>') return EndStartTag();
-            if (unit == '<') return AbandonTag(unit);
-            if (unit == '/') {
-                state_ = State::EmptyTagSlash;
-            } else if (IsQuote(unit)) {
-                quote_ = unit;
-                secretValue_ = false;
-                state_ = State::QuotedValue;
-            } else if (unit == '=') {
-                secretValue_ = false;
-                state_ = State::BeforeValue;
-            } else if (!IsTagDelimiter(unit)) {
-                name_.Begin(unit);
-                state_ = State::AttributeName;
-            }
-            return content;
+            AddToToken(unit);
+            return OfToken();
         case State::EmptyTagSlash:
             if (unit == '>') {
                 // An empty element: nothing to mask, nothing opened.
                 state_ = State::Text;
+                inTag_ = false;
                 return content;
             }
-            state_ = State::InTag;
+            state_ = State::BetweenTokens;
+            expect_ = Expect::Attribute;
             return Take(unit);
-        case State::AttributeName:
-            if (IsTagDelimiter(unit)) {
-                state_ = State::AfterAttributeName;
-                return Take(unit);
-            }
-            name_.Add(unit);
-            return content;
-        case State::AfterAttributeName:
-            if (IsBlank(unit)) return content;
-            if (unit == '=') {
-                secretValue_ = !Masking() && !name_.FindIn(kSecretAttributes).empty();
-                state_ = State::BeforeValue;
-                return content;
-            }
-            state_ = State::InTag;
-            return Take(unit);
-        case State::BeforeValue:
-            if (IsBlank(unit)) return content;
-            if (IsQuote(unit)) {
-                quote_ = unit;
-                state_ = State::QuotedValue;
-                return {.unit = content.unit, .mask = secretValue_};
-            }
-            if (IsTagDelimiter(unit)) {
-                state_ = State::InTag;
-                return Take(unit);
-            }
-            state_ = State::UnquotedValue;
-            return {.unit = content.unit && !secretValue_, .mask = secretValue_};
-        case State::QuotedValue:
-            if (unit == quote_) {
-                state_ = State::InTag;
-                return content;
-            }
-            return {.unit = content.unit && !secretValue_};
-        case State::UnquotedValue:
-            if (IsTagDelimiter(unit)) {
-                state_ = State::InTag;
-                return Take(unit);
-            }
-            return {.unit = content.unit && !secretValue_};
-        case State::EndTagOpen:
-            if (IsBlank(unit)) {
-                Hold(static_cast<char>(unit));
-                return content;
-            }
-            if (IsTagDelimiter(unit)) {
-                // No name: no end tag that the mask could stop at.
-                holding_ = false;
-                state_ = State::EndTagRest;
-                return Take(unit);
-            }
-            name_.Begin(unit);
-            state_ = State::EndTagName;
-            return content;
-        case State::EndTagName:
-            if (IsTagDelimiter(unit)) return EndEndTagName(unit);
-            name_.Add(unit);
-            return content;
-        case State::EndTagRest:
-            if (unit == '<') return AbandonTag(unit);
-            if (unit == '>') state_ = State::Text;
-            return content;
         case State::Bang:
             if (unit == '-') {
                 state_ = State::BangDash;
@@ -440,40 +446,193 @@ CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::Take(Unit 
                 if (++count_ == kCdataOpening.size()) {
                     count_ = 0;
                     state_ = State::Cdata;
+                    // Inside a tag, the section's content is a token.
+                    if (inTag_) return BeginToken(State::Cdata, unit);
                 }
                 return content;
             }
             count_ = 1;
             state_ = State::Declaration;
             return Take(unit);
-        case State::Comment:
-        case State::Cdata: {
+        case State::Cdata:
+            if (inTag_) return TakeCdataToken(unit);
+            [[fallthrough]];
+        case State::Comment: {
             const Unit closing = state_ == State::Comment ? Unit{'-'} : Unit{']'};
             if (unit == closing) {
                 count_ = std::min<size_t>(count_ + 1, 2);
             } else {
-                if (unit == '>' && count_ == 2) state_ = State::Text;
+                if (unit == '>' && count_ == 2) EndConstruct();
                 count_ = 0;
             }
             return content;
         }
         case State::Instruction:
-            if (unit == '>' && count_ == 1) state_ = State::Text;
+            if (unit == '>' && count_ == 1) EndConstruct();
             count_ = unit == '?' ? 1 : 0;
             return content;
         case State::Declaration:
             if (unit == '<') {
                 ++count_;
             } else if (unit == '>' && --count_ == 0) {
-                state_ = State::Text;
+                EndConstruct();
             }
             return content;
     }
     return content;
 }
 
-CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::EndStartTag() {
+void CMibMaskSecretsOStream::Tokens::OpenMarkup() {
+    state_ = State::MarkupOpen;
+    inTag_ = false;
+    heldLength_ = 0;
+    holding_ = Masking() && depth_ == 0;
+    Hold('<');
+}
+
+CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::TakeMarkupOpen(Unit unit) {
+    const Shown content = Ordinary();
+    if (unit == '?') {
+        count_ = 0;
+        state_ = State::Instruction;
+        return content;
+    }
+    if (unit == '!') {
+        state_ = State::Bang;
+        return content;
+    }
+    if (inTag_) {
+        // A tag within a tag, where the parser gives up: the copy follows the markup that it
+        // starts.
+        OpenMarkup();
+        return Take(unit);
+    }
+    inTag_ = true;
+    state_ = State::BetweenTokens;
+    secretName_ = false;
+    if (unit == '/') {
+        Hold('/');
+        expect_ = Expect::EndName;
+        return content;
+    }
+    holding_ = false;
+    opening_ = {};
+    expect_ = Expect::StartName;
+    return Take(unit);
+}
+
+CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::TakeBetweenTokens(Unit unit) {
+    const Shown content = Ordinary();
+    if (IsBlank(unit)) {
+        if (expect_ == Expect::EndName) Hold(unit);
+        return content;
+    }
+    if (unit == '<') {
+        // Markup before an end tag's name: no end tag that the mask could stop at.
+        holding_ = false;
+        state_ = State::MarkupOpen;
+        return content;
+    }
+    if (unit == '>') return CloseTag();
+    // Up to the '>' of an end tag, nothing counts.
+    if (expect_ == Expect::EndClose) return content;
+    if (unit == '/' || unit == '=') {
+        if (expect_ == Expect::EndName) {
+            // No name: no end tag that the mask could stop at.
+            holding_ = false;
+            expect_ = Expect::EndClose;
+        } else if (unit == '/') {
+            state_ = State::EmptyTagSlash;
+        } else {
+            if (expect_ != Expect::Equals) secretName_ = false;
+            expect_ = Expect::Value;
+        }
+        return content;
+    }
+    if (IsQuote(unit)) {
+        quote_ = unit;
+        return BeginToken(State::Quoted, unit);
+    }
+    return BeginToken(State::Word, unit);
+}
+
+CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::TakeCdataToken(Unit unit) {
+    const Shown inside = OfToken();
+    if (unit == ']') {
+        // Up to two may be the end of the section; a third is the token's.
+        count_ = std::min<size_t>(count_ + 1, 3);
+        return inside;
+    }
+    if (unit == '>' && count_ >= 2) {
+        if (count_ > 2) value_.Add(']');
+        count_ = 0;
+        const bool masked = maskingValue_;
+        EndToken();
+        state_ = State::BetweenTokens;
+        if (!masked) return Ordinary();
+        released_ = kCdataClose.substr(0, 2);
+        return {.released = true, .unit = Ordinary().unit};
+    }
+    for (; count_ > 0; --count_) value_.Add(']');
+    value_.Add(unit);
+    return inside;
+}
+
+CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::BeginToken(State state,
+                                                                                 Unit unit) {
+    state_ = state;
+    value_.Begin();
+    maskingValue_ = !Masking() && expect_ == Expect::Value && secretName_;
+    if (state == State::Cdata) return {.unit = Ordinary().unit, .mask = maskingValue_};
+    AddToToken(unit);
+    // A quote shows before the mask; a word's first character is hidden behind it.
+    const bool shows = state == State::Quoted ? Ordinary().unit : OfToken().unit;
+    return {.unit = shows, .mask = maskingValue_};
+}
+
+void CMibMaskSecretsOStream::Tokens::AddToToken(Unit unit) {
+    value_.Add(unit);
+    if (expect_ == Expect::EndName) Hold(unit);
+}
+
+bool CMibMaskSecretsOStream::Tokens::EndToken() {
+    maskingValue_ = false;
+    switch (expect_) {
+        case Expect::StartName:
+            if (!Masking()) opening_ = value_.FindIn(kSecretElements);
+            expect_ = Expect::Attribute;
+            return false;
+        case Expect::Attribute:
+        case Expect::Equals:
+            // Where the parser wants '=' it gives up; the copy takes the token for a new name.
+            secretName_ = !Masking() && !value_.FindIn(kSecretAttributes).empty();
+            expect_ = Expect::Equals;
+            return false;
+        case Expect::Value:
+            secretName_ = false;
+            expect_ = Expect::Attribute;
+            return false;
+        case Expect::EndName: break;
+        case Expect::EndClose: return false;
+    }
+    expect_ = Expect::EndClose;
+    if (!Masking()) return false;
+    if (depth_ > 0) {
+        // Another element's end tag is part of what is masked.
+        --depth_;
+        return false;
+    }
+    if (!holding_ || !value_.Is(masked_)) return false;
+    holding_ = false;
+    masked_ = {};
+    released_ = {held_.data(), heldLength_};
+    return true;
+}
+
+CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::CloseTag() {
     state_ = State::Text;
+    inTag_ = false;
+    if (expect_ == Expect::EndName || expect_ == Expect::EndClose) return Ordinary();
     if (Masking()) {
         ++depth_;
         return Ordinary();
@@ -484,32 +643,15 @@ CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::EndStartTa
     return {.unit = true, .mask = true};
 }
 
-CMibMaskSecretsOStream::Tokens::Shown CMibMaskSecretsOStream::Tokens::EndEndTagName(Unit unit) {
-    state_ = State::EndTagRest;
-    if (Masking() && depth_ > 0) {
-        --depth_;
-    } else if (Masking() && holding_ && name_.Is(masked_)) {
-        // The held start leaves room for the name.
-        std::ranges::copy(masked_, held_.begin() + static_cast<ptrdiff_t>(heldLength_));
-        heldLength_ += masked_.size();
-        holding_ = false;
-        masked_ = {};
-        Shown shown = Take(unit);
-        shown.endTag = true;
-        return shown;
-    }
-    // Outside a secret it shows; inside, another element's end tag is part of what is masked.
-    return Take(unit);
-}
-
-void CMibMaskSecretsOStream::Tokens::Hold(char c) {
+void CMibMaskSecretsOStream::Tokens::Hold(Unit unit) {
     if (!holding_) return;
-    if (heldLength_ == kHeldEndTagStart) {
-        // So many blanks make no end tag that the mask stops at: the mask goes on.
+    if (heldLength_ == held_.size() || unit > kLastAscii) {
+        // So long a start, or one that is not ASCII, makes no end tag that the mask stops at:
+        // the mask goes on.
         holding_ = false;
         return;
     }
-    held_[heldLength_++] = c;
+    held_[heldLength_++] = static_cast<char>(unit);
 }
 
 // ---- A document
@@ -614,7 +756,7 @@ void CMibMaskSecretsOStream::DocumentMask::TakeHalf(char c) {
 void CMibMaskSecretsOStream::DocumentMask::Show(Unit unit, std::string_view bytes,
                                                 FirstByte first) {
     const Tokens::Shown shown = tokens_.Take(unit);
-    if (shown.endTag) PutAscii(tokens_.HeldEndTag());
+    if (shown.released) PutAscii(tokens_.Released());
     if (shown.unit && first == FirstByte::Waiting) out_->Put(bytes.front());
     ReleaseInterposed();
     if (shown.unit) out_->Put(bytes.substr(1));

@@ -11,6 +11,14 @@
 // and its own end tag: text, CDATA sections, comments and nested elements alike. An empty element
 // tag stays as it is. Every other byte passes exactly as it came.
 //
+// Names and values are what the XML parser reads: a word, a quoted string or a CDATA section,
+// without the quotes at its ends and with its character references decoded; the comments,
+// processing instructions and declarations between the tokens of a tag are skipped. So
+// p&#119;="x", "pw"="x", <![CDATA[pw]]>="x" and pw=<!-- c -->"x" all hide x. An end tag of a
+// secret that the parser ends but the mask cannot follow (markup before its name, a name written
+// in a CDATA section, or more than 64 characters before the end of its name) ends nothing: the
+// mask goes on.
+//
 // A document is read in the width that its first bytes show: UTF-16 of either byte order (a
 // byte-order mark, or a zero byte beside the first character), else one byte a character, which
 // serves UTF-8 and the single-byte character sets alike. The mask is written in the document's

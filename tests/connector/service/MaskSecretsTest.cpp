@@ -12,6 +12,7 @@
 #include "inet/EInetException.h"
 #include "inet/streams/Charset.h"
 #include "support/Faults.h"
+#include "xml/ParserEvents.h"
 
 namespace {
 
@@ -184,13 +185,67 @@ TEST(MaskSecrets, ConstructsEndWhereTheParserEndsThem) {
          "<averyveryverylongnamethatgoeson pw=\"***\">t</averyveryverylongnamethatgoeson>"},
         {"no XML: pw=\"x\" 1 < 2 > 0", "no XML: pw=\"x\" 1 < 2 > 0"},
         {"", ""},
+        // Inside a tag, comments, instructions and declarations stand between the tokens.
+        {"<host id=\"3\" <!-- c --> pw=\"x\"/>", "<host id=\"3\" <!-- c --> pw=\"***\"/>"},
+        {"<a pw<!-- > -->=<?pi?>\"x\" sitepw=<!x>y/>",
+         "<a pw<!-- > -->=<?pi?>\"***\" sitepw=<!x>***/>"},
+        {"<<!-- c -->ccnumber <?pi?>>1</ccnumber>", "<<!-- c -->ccnumber <?pi?>>***</ccnumber>"},
+        {"<ccnumber><ccnumber <!-- c -->>1</ccnumber>2</ccnumber>", "<ccnumber>***</ccnumber>"},
+        {"<ccnumber>1</ccnumber <!-- c -->>t", "<ccnumber>***</ccnumber <!-- c -->>t"},
+        // An end tag that the mask does not follow: the mask goes on.
+        {"<ccnumber>1</<!-- c -->ccnumber>t", "<ccnumber>***"},
+        // A name is read without its quotes: those of its own kind at either end.
+        {"<a \"pw\"=\"x\" 'sitepw' = 'y' \"'pw'\"=\"z\" '\"pw\"'='q'/>",
+         "<a \"pw\"=\"***\" 'sitepw' = '***' \"'pw'\"=\"z\" '\"pw\"'='q'/>"},
+        {"<\"ccnumber\">1</\"ccnumber\">t", "<\"ccnumber\">***</\"ccnumber\">t"},
+        // A CDATA section in a tag is a name or a value.
+        {"<a <![CDATA[pw]]>=\"x\" sitepw=<![CDATA[a]b]]]>/>",
+         "<a <![CDATA[pw]]>=\"***\" sitepw=<![CDATA[***]]>/>"},
+        {"<a <![CDATA[\"pw\"]]>=<![CDATA[x]]> <![CDATA[pw]]]>=\"y\"/>",
+         "<a <![CDATA[\"pw\"]]>=<![CDATA[***]]> <![CDATA[pw]]]>=\"y\"/>"},
+        {"<<![CDATA[cccvv2]]>>1</cccvv2>", "<<![CDATA[cccvv2]]>>***</cccvv2>"},
+        // Character references are decoded; what is no reference stays as written.
+        {"<a p&#119;=\"x\" &#x73;itepw=y p&#000119;=z p&#0x77;=q p&#119=r p&amp;w=s/>",
+         "<a p&#119;=\"***\" &#x73;itepw=*** p&#000119;=*** p&#0x77;=q p&#119=r p&amp;w=s/>"},
+        {"<c&#99;number>1</c&#x63;number>t", "<c&#99;number>***</c&#x63;number>t"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         for (const Encoding encoding : {Encoding::Utf8, Encoding::Utf16Be}) {
-            ExpectShownHoweverCut(Encode(c.text, encoding), Encode(c.shown, encoding),
-                                  Content::Document);
+            const std::string text = Encode(c.text, encoding);
+            const std::string shown = Encode(c.shown, encoding);
+            ExpectShownHoweverCut(text, shown, Content::Document);
+            const std::string head =
+                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n";
+            ExpectShownHoweverCut(head + text, head + shown, Content::HttpMessages);
         }
+    }
+}
+
+TEST(MaskSecrets, WhatTheParserReadsAsASecretIsMasked) {
+    const struct {
+        const char* body;
+        // What the parser reads of the document, then of its copy.
+        const char* read;
+        const char* readInCopy;
+    } cases[] = {
+        {"<host id=\"3\" <!-- c --> pw=\"x\"/>", "<host id=3 pw=x></host>$",
+         "<host id=3 pw=***></host>$"},
+        {"<host \"pw\"=\"x\" 'sitepw'='y'/>", "<host pw=x sitepw=y></host>$",
+         "<host pw=*** sitepw=***></host>$"},
+        {"<host <![CDATA[pw]]>=<![CDATA[x]]>/>", "<host pw=x></host>$", "<host pw=***></host>$"},
+        {"<host p&#119;=x/>", "<host pw=x></host>$", "<host pw=***></host>$"},
+        {"<\"ccnumber\"><!-- c -->1</\"ccnumber\">", "<ccnumber>'1'</ccnumber>$",
+         "<ccnumber>'***'</ccnumber>$"},
+        {"<<!-- c -->c&#99;number>1</ccnumber>", "<ccnumber>'1'</ccnumber>$",
+         "<ccnumber>'***'</ccnumber>$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string document = std::string("<?xml version=\"1.0\"?>") + c.body;
+        EXPECT_EQ(xmltest::Events(Chaine(std::string_view(document))), c.read);
+        const std::string copy = Filtered(document, Content::Document, {});
+        EXPECT_EQ(xmltest::Events(Chaine(std::string_view(copy))), c.readInCopy);
     }
 }
 
