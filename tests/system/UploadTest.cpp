@@ -132,7 +132,7 @@ TEST(Upload, EachSiteErrorReachesTheHostInItsLanguage) {
          u"Quota"_ansi},
         {"a failure without errors", response("<task status=\"3\"/>"), "", NMA_ERROR_SITE,
          u"Le serveur distant a renvoyé une erreur : <pas de description de l'erreur>"_ansi,
-         u"Der Mibelo-Server hat einen Fehler zurückgesandt :<keine Fehlerbeschreibung>"_ansi},
+         u"Der Mibelo-Server hat einen Fehler zurückgesandt : <keine Fehlerbeschreibung>"_ansi},
         {"another version", response("<task status=\"1\"/>", "2"), "", NMA_ERROR_BAD_VERSION,
          u"La version de la réponse n'est pas correcte !"_ansi,
          u"Die Version der Antwort ist nicht korrekt !"_ansi},

@@ -144,7 +144,11 @@ void CMibResponse::ThrowSiteErrors() const {
                                           Chaine(Message::SiteInternalError), maxUserCount_);
         default: {
             Chaine text = ListErrors(Message::SiteError, errors_);
-            if (errors_.IsEmpty()) text.Append(Chaine(Message::SiteNoErrorDescription).View());
+            if (errors_.IsEmpty()) {
+                // Not every language's text of the head ends with the blank that the two need.
+                if (!text.View().ends_with(' ')) text.Append(" ");
+                text.Append(Chaine(Message::SiteNoErrorDescription).View());
+            }
             throw CMibSiteErrorsException(Message::SiteError, text, maxUserCount_);
         }
     }
