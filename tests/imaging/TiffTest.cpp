@@ -177,40 +177,72 @@ std::vector<uint8_t> WriteByHand(const HandMadeTiff& tiff) {
     compress2(packed.data(), &packedSize, zeros.data(), zeros.size(), Z_BEST_COMPRESSION);
     packed.resize(packedSize);
 
+    // The fields of a directory that these files use, in the ascending order that it needs.
+    enum Tag : uint16_t {
+        kImageWidth = 256,
+        kImageLength = 257,
+        kBitsPerSample = 258,
+        kCompression = 259,
+        kPhotometric = 262,
+        kStripOffsets = 273,
+        kSamplesPerPixel = 277,
+        kRowsPerStrip = 278,
+        kStripByteCounts = 279,
+        kTileWidth = 322,
+        kTileLength = 323,
+        kTileOffsets = 324,
+        kTileByteCounts = 325,
+    };
     enum Type : uint16_t { kShort = 3, kLong = 4 };
     struct Entry {
-        uint16_t tag;
+        Tag tag;
         Type type;
         uint32_t value;
     };
+    constexpr uint16_t kLittleEndianMagic = 42;
     constexpr uint32_t kDeflate = 8;
     constexpr uint32_t kMinIsBlack = 1;
-    std::vector<Entry> entries = {
-        {256, kLong, static_cast<uint32_t>(tiff.size.width)},
-        {257, kLong, static_cast<uint32_t>(tiff.size.height)},
-        {258, kShort, tiff.bits},
-        {259, kShort, kDeflate},
-        {262, kShort, kMinIsBlack},
-        {277, kShort, tiff.samples},
-    };
+    constexpr uint32_t kOneValue = 1;
+    // The header, then the directory: its count, its entries and the place of the next one.
     constexpr uint32_t kDirectoryAt = 8;
-    const uint32_t entryCount = tiled ? 10 : 9;
-    const uint32_t dataAt = kDirectoryAt + 2 + 12 * entryCount + 4;
+    constexpr uint32_t kCountSize = 2;
+    constexpr uint32_t kEntrySize = 12;
+    constexpr uint32_t kNextDirectorySize = 4;
+
     const auto length = static_cast<uint32_t>(packed.size());
+    std::vector<Entry> entries = {
+        {kImageWidth, kLong, static_cast<uint32_t>(tiff.size.width)},
+        {kImageLength, kLong, static_cast<uint32_t>(tiff.size.height)},
+        {kBitsPerSample, kShort, tiff.bits},
+        {kCompression, kShort, kDeflate},
+        {kPhotometric, kShort, kMinIsBlack},
+    };
     if (tiled) {
-        entries.insert(entries.end(), {{322, kLong, static_cast<uint32_t>(tiff.tile.width)},
-                                       {323, kLong, static_cast<uint32_t>(tiff.tile.height)},
-                                       {324, kLong, dataAt},
-                                       {325, kLong, length}});
+        entries.insert(entries.end(),
+                       {{kSamplesPerPixel, kShort, tiff.samples},
+                        {kTileWidth, kLong, static_cast<uint32_t>(tiff.tile.width)},
+                        {kTileLength, kLong, static_cast<uint32_t>(tiff.tile.height)},
+                        {kTileOffsets, kLong, 0},
+                        {kTileByteCounts, kLong, length}});
     } else {
-        entries.insert(entries.begin() + 5, {273, kLong, dataAt});
-        entries.insert(entries.end(), {{278, kLong, static_cast<uint32_t>(tiff.size.height)},
-                                       {279, kLong, length}});
+        entries.insert(entries.end(),
+                       {{kStripOffsets, kLong, 0},
+                        {kSamplesPerPixel, kShort, tiff.samples},
+                        {kRowsPerStrip, kLong, static_cast<uint32_t>(tiff.size.height)},
+                        {kStripByteCounts, kLong, length}});
     }
+    // The data follows the directory.
+    const auto entryCount = static_cast<uint16_t>(entries.size());
+    for (Entry& entry : entries) {
+        if (entry.tag == kStripOffsets || entry.tag == kTileOffsets) {
+            entry.value = kDirectoryAt + kCountSize + kEntrySize * entryCount + kNextDirectorySize;
+        }
+    }
+
     test::ByteWriter file;
-    file.Text("II").U16Le(42).U32Le(kDirectoryAt).U16Le(entryCount);
+    file.Text("II").U16Le(kLittleEndianMagic).U32Le(kDirectoryAt).U16Le(entryCount);
     for (const auto& [tag, type, value] : entries) {
-        file.U16Le(tag).U16Le(type).U32Le(1);
+        file.U16Le(tag).U16Le(type).U32Le(kOneValue);
         if (type == kShort) {
             file.U16Le(value).U16Le(0);
         } else {
